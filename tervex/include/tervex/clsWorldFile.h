@@ -1,0 +1,10 @@
+#pragma once
+
+namespace tervex {
+
+class clsWorldFile {
+public:
+    clsWorldFile();
+};
+
+}  // namespace tervex

@@ -1,0 +1,5 @@
+#include "tervex/clsWorldFile.h"
+
+namespace tervex {
+clsWorldFile::clsWorldFile() = default;
+}  // namespace tervex
