@@ -1,14 +1,74 @@
 #include "lexvel/clsRecursos.h"
 
+#include <charconv>
+#include <string_view>
+
+#include "Pictures.h"
+#include "StoredStrings.h"
+
 namespace lexvel {
 
-clsRecursos::clsRecursos() = default;
+namespace {
 
-void clsRecursos::Language(int iNouIdioma) {
-    if (iNouIdioma >= 0 && iNouIdioma < langCount_) language_ = iNouIdioma;
+constexpr int kLanguageCountId = 11;
+constexpr int kLanguageNameId = 10;
+
+// Text 11 of language 0 as a whole number (surrounding spaces allowed); 0 when
+// it is missing or not a number, which leaves only language 0 selectable.
+int ReadLanguageCount() {
+    const auto stored = detail::FindStoredString(kLanguageCountId);
+    if (!stored) {
+        return 0;
+    }
+    std::string_view text = *stored;
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    int count = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (ec != std::errc() || end != text.data() + text.size() || count < 0) {
+        return 0;
+    }
+    return count;
 }
 
-std::string clsRecursos::LangName(int) const { return {}; }
-std::string clsRecursos::StringGet(int) const { return {}; }
+std::int64_t NumberOf(int language, int step, int id) {
+    return static_cast<std::int64_t>(language) * step + id;
+}
+
+}  // namespace
+
+clsRecursos::clsRecursos() : langCount_(ReadLanguageCount()) {}
+
+void clsRecursos::Language(int iNouIdioma) {
+    if (iNouIdioma >= 0 && iNouIdioma < langCount_) {
+        language_ = iNouIdioma;
+    }
+}
+
+std::string clsRecursos::LangName(int iNumIdioma) const {
+    const auto stored = detail::FindStoredString(NumberOf(iNumIdioma, langStep_, kLanguageNameId));
+    return stored ? std::string(*stored) : std::string();
+}
+
+std::string clsRecursos::StringGet(int iId) const {
+    auto stored = detail::FindStoredString(NumberOf(language_, langStep_, iId));
+    if (!stored) {
+        stored = detail::FindStoredString(iId);
+    }
+    return stored ? std::string(*stored) : std::string();
+}
+
+std::optional<Picture> clsRecursos::PictureGet(int iId, std::int16_t restype) const {
+    try {
+        return detail::LoadPicture(iId, restype);
+    } catch (...) {
+        // Only allocation can fail here; a missing picture is the quiet answer.
+        return std::nullopt;
+    }
+}
 
 }  // namespace lexvel
