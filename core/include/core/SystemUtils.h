@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class QAbstractItemView;
+
+namespace korvalen {
+
+// Starts the program of a command line (program and arguments, quoted as a
+// shell would) and waits until it ends. Its exit code, or −1 when it could not
+// be started or crashed.
+int RunAndWait(const QString& commandLine);
+
+// Opens a file or address with the desktop's associated program. A relative
+// file is taken from `folder`. `parameters` and `show` have no equivalent on
+// the desktop and are ignored. True when the desktop accepted it.
+bool ShellOpen(const QString& file, const QString& parameters = QString(),
+               const QString& folder = QString(), int show = 1);
+
+// Waits that many seconds (fractions allowed) without handling events.
+void Pause(double seconds);
+
+// Sort directions remembered by SortGridByColumn.
+enum class SortDirection { Ascending = 1, Descending = 2 };
+
+// Sorts a grid (QTableWidget, QTreeWidget or any view on a sortable model) by a
+// clicked column, counted from 0. A click on the column sorted last time
+// switches the direction; any other column sorts descending. The header shows
+// the sort mark on that column only. Answers the direction used.
+SortDirection SortGridByColumn(QAbstractItemView* grid, int column);
+
+}  // namespace korvalen
