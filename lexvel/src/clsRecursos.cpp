@@ -1,6 +1,7 @@
 #include "lexvel/clsRecursos.h"
 
 #include <charconv>
+#include <optional>
 #include <string_view>
 
 #include "Pictures.h"
@@ -39,6 +40,19 @@ std::int64_t NumberOf(int language, int step, int id) {
     return static_cast<std::int64_t>(language) * step + id;
 }
 
+// Copies a stored text out; an allocation failure gives "" rather than
+// letting an exception leave the library.
+std::string CopyOut(std::optional<std::string_view> stored) noexcept {
+    if (!stored) {
+        return {};
+    }
+    try {
+        return std::string(*stored);
+    } catch (...) {
+        return {};
+    }
+}
+
 }  // namespace
 
 clsRecursos::clsRecursos() : langCount_(ReadLanguageCount()) {}
@@ -50,8 +64,7 @@ void clsRecursos::Language(int iNouIdioma) {
 }
 
 std::string clsRecursos::LangName(int iNumIdioma) const {
-    const auto stored = detail::FindStoredString(NumberOf(iNumIdioma, langStep_, kLanguageNameId));
-    return stored ? std::string(*stored) : std::string();
+    return CopyOut(detail::FindStoredString(NumberOf(iNumIdioma, langStep_, kLanguageNameId)));
 }
 
 std::string clsRecursos::StringGet(int iId) const {
@@ -59,7 +72,7 @@ std::string clsRecursos::StringGet(int iId) const {
     if (!stored) {
         stored = detail::FindStoredString(iId);
     }
-    return stored ? std::string(*stored) : std::string();
+    return CopyOut(stored);
 }
 
 std::optional<Picture> clsRecursos::PictureGet(int iId, std::int16_t restype) const {
