@@ -1,0 +1,48 @@
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "FileUtil.h"
+#include "Passes.h"
+
+namespace tervex::detail {
+
+bool Passes::readBitmapRows(const clsBitmap& bmp, int32_t row0, int32_t rows, uint8_t* out) {
+    const int64_t rowBytes = bmp.rowBytes();
+    return readAt(bmp.m_fd, out, static_cast<std::size_t>(rowBytes * rows),
+                  bmp.m_dataOffset + rowBytes * row0);
+}
+
+bool Passes::writeBitmapRows(clsBitmap& bmp, int32_t row0, int32_t rows, const uint8_t* data) {
+    const int64_t rowBytes = bmp.rowBytes();
+    return writeAt(bmp.m_fd, data, static_cast<std::size_t>(rowBytes * rows),
+                   bmp.m_dataOffset + rowBytes * row0);
+}
+
+bool Passes::commitBitmap(clsBitmap& bmp, const std::string& path) {
+    if (std::rename(bmp.m_path.c_str(), path.c_str()) != 0) {
+        std::remove(bmp.m_path.c_str());
+        return false;
+    }
+    bmp.m_path = path;
+    bmp.findWorldFile();
+    bmp.m_pos = bmp.m_dataOffset;
+    return true;
+}
+
+void Passes::discardBitmap(std::unique_ptr<clsBitmap>& bmp) {
+    if (!bmp)
+        return;
+    const std::string path = bmp->m_path;
+    const bool wasOpen = bmp->IsOpen();
+    bmp->Tancar();
+    if (wasOpen && !path.empty())
+        std::remove(path.c_str());
+    bmp.reset();
+}
+
+const Palette& Passes::palette(const clsBitmap& bmp) {
+    return bmp.m_palette;
+}
+
+}  // namespace tervex::detail

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace tervex::detail {
+
+static_assert(std::endian::native == std::endian::little,
+              "grid and bitmap files are little-endian; this build assumes a little-endian host");
+
+/// Nearest integer, halves to the even neighbour (the default rounding mode).
+inline double roundHalfEven(double v) {
+    return std::nearbyint(v);
+}
+
+/// The raw cell encodings of a GR1 grid and the value scaling raw / Multiplier + Offset.
+/// Storing clamps the scaled value to the range of the encoding and rounds halves to even.
+class CellCodec {
+public:
+    CellCodec() = default;
+    CellCodec(int bytesPerPixel, double multiplier, double offset)
+        : m_bpp(bytesPerPixel), m_multiplier(multiplier), m_offset(offset) {
+        switch (bytesPerPixel) {
+            case 1:
+                m_low = 0;
+                m_high = 255;
+                break;
+            case 2:
+                m_low = -32768;
+                m_high = 32767;
+                break;
+            case 4:
+                m_low = -2147483648.0;
+                m_high = 2147483647.0;
+                break;
+            default:
+                m_low = -std::numeric_limits<double>::infinity();
+                m_high = std::numeric_limits<double>::infinity();
+        }
+    }
+
+    static bool validBytesPerPixel(int bpp) { return bpp == 1 || bpp == 2 || bpp == 4 || bpp == 8; }
+    int bytes() const { return m_bpp; }
+    double multiplier() const { return m_multiplier; }
+    double offset() const { return m_offset; }
+
+    double rawAt(const uint8_t* p) const {
+        switch (m_bpp) {
+            case 1:
+                return *p;
+            case 2: {
+                int16_t v;
+                std::memcpy(&v, p, 2);
+                return v;
+            }
+            case 4: {
+                int32_t v;
+                std::memcpy(&v, p, 4);
+                return v;
+            }
+            default: {
+                double v;
+                std::memcpy(&v, p, 8);
+                return v;
+            }
+        }
+    }
+    double decode(const uint8_t* p) const { return rawAt(p) / m_multiplier + m_offset; }
+
+    /// Scales, clamps and rounds v into the cell at p; false when the value has no integer
+    /// form (not a number) in an integer encoding.
+    bool encode(double v, uint8_t* p) const {
+        double raw = (v - m_offset) * m_multiplier;
+        if (m_bpp == 8) {
+            std::memcpy(p, &raw, 8);
+            return true;
+        }
+        if (std::isnan(raw))
+            return false;
+        if (raw < m_low)
+            raw = m_low;
+        if (raw > m_high)
+            raw = m_high;
+        raw = roundHalfEven(raw);
+        switch (m_bpp) {
+            case 1:
+                *p = static_cast<uint8_t>(raw);
+                break;
+            case 2: {
+                auto r = static_cast<int16_t>(raw);
+                std::memcpy(p, &r, 2);
+                break;
+            }
+            default: {
+                auto r = static_cast<int32_t>(raw);
+                std::memcpy(p, &r, 4);
+                break;
+            }
+        }
+        return true;
+    }
+
+private:
+    int m_bpp = 2;
+    double m_multiplier = 1;
+    double m_offset = 0;
+    double m_low = -32768;
+    double m_high = 32767;
+};
+
+}  // namespace tervex::detail

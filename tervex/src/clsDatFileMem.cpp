@@ -1,0 +1,167 @@
+#include "tervex/clsDatFileMem.h"
+
+#include "CellCodec.h"
+#include "FileUtil.h"
+#include "GridMath.h"
+#include "clsMapFile.h"
+#include "tervex/clsBitmap.h"
+#include "tervex/clsDatFile.h"
+
+namespace tervex {
+
+clsDatFileMem::clsDatFileMem() : m_map(std::make_unique<clsMapFile>()) {}
+
+clsDatFileMem::~clsDatFileMem() {
+    Tancar();
+}
+
+int64_t clsDatFileMem::cellBytes() const {
+    if (!detail::CellCodec::validBytesPerPixel(m_bytesPerPixel) || m_width < 0 || m_height < 0) {
+        return -1;
+    }
+    return static_cast<int64_t>(m_width) * m_height * m_bytesPerPixel;
+}
+
+bool clsDatFileMem::Inicialitza(const std::string& sArxiu) {
+    try {
+        if (m_open || sArxiu.empty())
+            return false;
+        const GridHeader before = *this;
+        uint8_t bytes[kHeaderSize];
+        bool ok = false;
+        if (detail::fileExists(sArxiu)) {
+            ok = m_map->MapFile(sArxiu) && m_map->inside(0, kHeaderSize);
+            if (ok) {
+                m_map->Offset(0);
+                m_map->GetRng(bytes, kHeaderSize);
+                ok = decodeHeader(bytes) && cellBytes() >= 0;
+            }
+            m_minMaxValid = true;
+        } else {
+            const int64_t cells = cellBytes();
+            ok = cells >= 0 && m_map->MapFileNew(sArxiu, kHeaderSize + cells);
+            if (ok) {
+                m_magic = {'G', 'R', '1'};
+                encodeHeader(bytes);
+                m_map->Offset(0);
+                m_map->PutRng(bytes, kHeaderSize);
+            }
+            m_minMaxValid = false;
+        }
+        if (!ok) {
+            m_map->UnMapFile();
+            static_cast<GridHeader&>(*this) = before;
+            return false;
+        }
+        m_path = sArxiu;
+        m_map->Offset(kHeaderSize);
+        m_open = true;
+        return true;
+    } catch (...) {
+        m_map->UnMapFile();
+        return false;
+    }
+}
+
+bool clsDatFileMem::CopiarCapçalera(const GridHeader& oRaster) {
+    copyGeometryFrom(oRaster);
+    return true;
+}
+
+bool clsDatFileMem::seekCell(int32_t c, int32_t r) {
+    if (c < 0 || c >= m_width || r < 0 || r >= m_height)
+        return false;
+    m_map->Offset(kHeaderSize + (static_cast<int64_t>(r) * m_width + c) * m_bytesPerPixel);
+    return true;
+}
+
+bool clsDatFileMem::Posicio(int32_t& x, int32_t& y, bool fUTM) {
+    if (!m_open)
+        return false;
+    if (fUTM) {
+        int32_t c = 0;
+        int32_t r = 0;
+        if (!detail::mapToCell(x, m_x1, m_dx, c) || !detail::mapToCell(y, m_y1, m_dy, r))
+            return false;
+        x = c;
+        y = r;
+    }
+    return seekCell(x, y);
+}
+
+bool clsDatFileMem::positionFromOptional(std::optional<double> x, std::optional<double> y,
+                                         bool fUTM) {
+    if (!x || !y)
+        return true;
+    int32_t ix = 0;
+    int32_t iy = 0;
+    if (!detail::toInt32(*x, ix) || !detail::toInt32(*y, iy))
+        return false;
+    return Posicio(ix, iy, fUTM);
+}
+
+bool clsDatFileMem::Llegir(double& nValor, std::optional<double> x, std::optional<double> y,
+                           bool fUTM) {
+    if (!m_open || !positionFromOptional(x, y, fUTM))
+        return false;
+    if (!m_map->inside(m_map->Offset(), m_bytesPerPixel))
+        return false;
+    uint8_t cell[8];
+    m_map->GetRng(cell, m_bytesPerPixel);
+    nValor = detail::CellCodec(m_bytesPerPixel, m_multiplier, m_offset).decode(cell);
+    return true;
+}
+
+void clsDatFileMem::noteValue(double v) {
+    if (v == m_noData)
+        return;
+    if (!m_minMaxValid) {
+        m_min = m_max = v;
+        m_minMaxValid = true;
+        return;
+    }
+    if (v < m_min)
+        m_min = v;
+    if (v > m_max)
+        m_max = v;
+}
+
+bool clsDatFileMem::Escriure(double nValor, std::optional<double> x, std::optional<double> y,
+                             bool fUTM) {
+    if (!m_open || !positionFromOptional(x, y, fUTM))
+        return false;
+    if (!m_map->inside(m_map->Offset(), m_bytesPerPixel))
+        return false;
+    noteValue(nValor);
+    uint8_t cell[8];
+    if (!detail::CellCodec(m_bytesPerPixel, m_multiplier, m_offset).encode(nValor, cell))
+        return false;
+    m_map->PutRng(cell, m_bytesPerPixel);
+    return true;
+}
+
+bool clsDatFileMem::Tancar() {
+    if (!m_open)
+        return false;
+    uint8_t bytes[kHeaderSize];
+    encodeHeader(bytes);
+    const int64_t offset = m_map->Offset();
+    m_map->Offset(0);
+    m_map->PutRng(bytes, kHeaderSize);
+    m_map->Offset(offset);
+    m_map->UnMapFile();
+    m_open = false;
+    return true;
+}
+
+bool clsDatFileMem::readRowValues(int32_t row0, int32_t rows, double* out) const {
+    const int64_t offset = kHeaderSize + static_cast<int64_t>(row0) * m_width * m_bytesPerPixel;
+    const int64_t cells = static_cast<int64_t>(rows) * m_width;
+    if (!m_map->inside(offset, cells * m_bytesPerPixel))
+        return false;
+    detail::decodeCells(detail::CellCodec(m_bytesPerPixel, m_multiplier, m_offset),
+                        m_map->BaseAddress() + offset, static_cast<std::size_t>(cells), out);
+    return true;
+}
+
+}  // namespace tervex

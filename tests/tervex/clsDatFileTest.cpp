@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "TestUtil.h"
+#include "tervex/clsDatFile.h"
+#include "tervex/clsDatFileMem.h"
+
+using namespace tervex;
+using tervex::test::TempDir;
+
+namespace {
+
+template <typename Grid>
+class GridTest : public ::testing::Test {};
+
+using GridKinds = ::testing::Types<clsDatFile, clsDatFileMem>;
+TYPED_TEST_SUITE(GridTest, GridKinds);
+
+}  // namespace
+
+TYPED_TEST(GridTest, NewGridGrowsCellByCellAndWritesMinMax) {
+    TempDir dir;
+    const std::string path = dir.file("g.dat");
+    TypeParam grid;
+    grid.Width(3);
+    grid.Height(2);
+    ASSERT_TRUE(grid.Inicialitza(path));
+    if (std::is_same_v<TypeParam, clsDatFile>) {
+        EXPECT_EQ(std::filesystem::file_size(path), 165u);
+    }
+    for (double v : {5.0, -2.0, 7.0, 1.0, 0.0, 3.0})
+        ASSERT_TRUE(grid.Escriure(v));
+    ASSERT_TRUE(grid.Tancar());
+    EXPECT_EQ(std::filesystem::file_size(path), 177u);
+    const auto bytes = test::readBytes(path);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 3), "GR1");
+    EXPECT_EQ(test::at<double>(bytes, 77), 7.0);  // Max before Min
+    EXPECT_EQ(test::at<double>(bytes, 85), -2.0);
+    EXPECT_EQ(test::at<int16_t>(bytes, 51), 2);
+    EXPECT_EQ(test::at<int32_t>(bytes, 53), 3);
+    EXPECT_EQ(test::at<int32_t>(bytes, 57), 2);
+    EXPECT_EQ(test::at<int16_t>(bytes, 165 + 2), -2);
+    EXPECT_EQ(std::string(bytes.begin() + 135, bytes.begin() + 165), std::string(30, ' '));
+    EXPECT_EQ(std::string(bytes.begin() + 101, bytes.begin() + 111), std::string(10, '\0'));
+    EXPECT_FALSE(grid.Tancar());
+}
+
+TYPED_TEST(GridTest, OnlyNoDataKeepsDefaultMinMax) {
+    TempDir dir;
+    TypeParam grid;
+    grid.Width(2);
+    grid.Height(1);
+    ASSERT_TRUE(grid.Inicialitza(dir.file("g.dat")));
+    EXPECT_TRUE(grid.Escriure(-9999));
+    EXPECT_TRUE(grid.Escriure(-9999));
+    EXPECT_EQ(grid.Min(), 0);
+    EXPECT_EQ(grid.Max(), 0);
+}
+
+struct StoreCase {
+    double multiplier, offset, written;
+    double expectedRead;
+};
+
+class ScalingTest : public ::testing::TestWithParam<StoreCase> {};
+
+TEST_P(ScalingTest, StoresScaledClampedRoundedHalfEven) {
+    const StoreCase& c = GetParam();
+    TempDir dir;
+    clsDatFile grid;
+    grid.Width(1);
+    grid.Height(1);
+    grid.Multiplier(c.multiplier);
+    grid.Offset(c.offset);
+    ASSERT_TRUE(grid.Inicialitza(dir.file("g.dat")));
+    ASSERT_TRUE(grid.Escriure(c.written, 0, 0));
+    double v = 0;
+    ASSERT_TRUE(grid.Llegir(v, 0, 0));
+    EXPECT_DOUBLE_EQ(v, c.expectedRead);
+    EXPECT_EQ(grid.Max(), c.written);  // Max follows the value written, not the stored one
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, ScalingTest,
+                         ::testing::Values(StoreCase{10, 100, 123.44, 123.4},  // raw 234
+                                           StoreCase{1, 0, 40000, 32767},      // clamped
+                                           StoreCase{1, 0, -40000, -32768},
+                                           StoreCase{1, 0, 2.5, 2},  // halves to even
+                                           StoreCase{1, 0, 3.5, 4}, StoreCase{1, 0, -2.5, -2},
+                                           StoreCase{100, 0, 70.71067, 70.71}));
+
+TEST(GridFile, BytesPerPixelAcceptsOnlyTwo) {
+    clsDatFile grid;
+    grid.BytesPerPixel(4);
+    EXPECT_EQ(grid.BytesPerPixel(), 2);
+}
+
+TEST(GridFile, TextFieldsArePaddedCutAndSingleByte) {
+    TempDir dir;
+    clsDatFile grid;
+    grid.Width(1);
+    grid.Height(1);
+    grid.RefSist("UTM-31N ETRS89 long");
+    grid.Comment("Elevació");
+    EXPECT_EQ(grid.RefSist(), "UTM-31N ET");
+    EXPECT_EQ(grid.Comment(), "Elevació" + std::string(22, ' '));
+    ASSERT_TRUE(grid.Inicialitza(dir.file("g.dat")));
+    grid.Tancar();
+    const auto bytes = test::readBytes(dir.file("g.dat"));
+    EXPECT_EQ(bytes[135 + 7], 0xF3);  // ó in Windows-1252
+}
+
+TYPED_TEST(GridTest, MapPositioningTable) {
+    TempDir dir;
+    TypeParam grid;
+    grid.Width(4);
+    grid.Height(3);
+    grid.x1(1000);
+    grid.y1(2000);
+    grid.dx(25);
+    grid.dy(25);
+    ASSERT_TRUE(grid.Inicialitza(dir.file("g.dat")));
+    struct Case {
+        int32_t x, y;
+        bool fUTM, ok;
+        int32_t col, row;
+    };
+    const Case cases[] = {
+        {1065, 2000, true, true, 2, 0},                                   // round(65) div 25 = 2
+        {1099, 2074, true, true, 3, 2}, {1100, 2000, true, false, 4, 0},  // column Width
+        {999, 2000, true, false, 0, 0},  // round(-1) div 25 truncates to 0: inside
+        {3, 0, false, true, 3, 0},      {4, 0, false, false, 4, 0},
+        {0, -1, false, false, 0, -1},
+    };
+    for (const Case& c : cases) {
+        int32_t x = c.x;
+        int32_t y = c.y;
+        if (c.x == 999) {
+            EXPECT_TRUE(grid.Posicio(x, y, true));
+            EXPECT_EQ(x, 0);
+            continue;
+        }
+        EXPECT_EQ(grid.Posicio(x, y, c.fUTM), c.ok) << c.x << "," << c.y;
+        EXPECT_EQ(x, c.col);
+        EXPECT_EQ(y, c.row);
+    }
+}
+
+TEST(GridFile, FailedPositionDoesNotMoveAndOnlyXReadsCurrent) {
+    TempDir dir;
+    clsDatFile grid;
+    grid.Width(3);
+    grid.Height(1);
+    ASSERT_TRUE(grid.Inicialitza(dir.file("g.dat")));
+    for (double v : {10.0, 20.0, 30.0})
+        grid.Escriure(v);
+    int32_t x = 1, y = 0;
+    ASSERT_TRUE(grid.Posicio(x, y));
+    x = 3;
+    EXPECT_FALSE(grid.Posicio(x, y));
+    double v = -1;
+    EXPECT_TRUE(grid.Llegir(v, 2.0, std::nullopt));  // only x: current position
+    EXPECT_EQ(v, 20);
+    EXPECT_TRUE(grid.Llegir(v));
+    EXPECT_EQ(v, 30);
+    v = -1;
+    EXPECT_FALSE(grid.Llegir(v));  // beyond the last cell
+    EXPECT_EQ(v, -1);
+}
+
+TEST(GridFile, SubUnitCellSizeMakesMapPositioningFail) {
+    TempDir dir;
+    clsDatFile grid;
+    grid.Width(4);
+    grid.Height(4);
+    grid.dx(0.4);
+    grid.dy(0.4);
+    ASSERT_TRUE(grid.Inicialitza(dir.file("g.dat")));
+    int32_t x = 1, y = 1;
+    EXPECT_FALSE(grid.Posicio(x, y, true));
+    double v = 0;
+    EXPECT_FALSE(grid.Llegir(v, 1.0, 1.0, true));
+}
+
+TEST(GridFile, BadMagicOrDamagedHeaderIsRefused) {
+    TempDir dir;
+    test::writeText(dir.file("bad.dat"), "XYZ" + std::string(200, '\0'));
+    test::writeText(dir.file("short.dat"), "GR1 too short");
+    clsDatFile grid;
+    grid.Width(7);
+    EXPECT_FALSE(grid.Inicialitza(dir.file("bad.dat")));
+    EXPECT_FALSE(grid.IsOpen());
+    EXPECT_EQ(grid.Width(), 7);  // properties survive the failed open
+    EXPECT_FALSE(grid.Inicialitza(dir.file("short.dat")));
+    EXPECT_FALSE(grid.Tancar());
+    double v = 0;
+    EXPECT_FALSE(grid.Llegir(v));
+    EXPECT_FALSE(grid.Escriure(1));
+}
+
+TYPED_TEST(GridTest, ReopenReadAllRewritesSameHeader) {
+    TempDir dir;
+    const std::string path = dir.file("g.dat");
+    {
+        clsDatFile grid;
+        grid.Width(2);
+        grid.Height(2);
+        grid.x1(10.5);
+        grid.Comment("dem");
+        ASSERT_TRUE(grid.Inicialitza(path));
+        for (double v : {1.0, 2.0, 3.0, 4.0})
+            grid.Escriure(v);
+        grid.Tancar();
+    }
+    const auto before = test::readBytes(path);
+    TypeParam grid;
+    ASSERT_TRUE(grid.Inicialitza(path));
+    EXPECT_FALSE(grid.Inicialitza(path));  // already open
+    double v = 0, sum = 0;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(grid.Llegir(v));
+        sum += v;
+    }
+    EXPECT_EQ(sum, 10);
+    EXPECT_EQ(grid.x1(), 10.5);
+    grid.Tancar();
+    EXPECT_EQ(test::readBytes(path), before);
+}
+
+TEST(GridFile, StreamAndMappedFilesAreInterchangeable) {
+    TempDir dir;
+    const std::string path = dir.file("m.dat");
+    {
+        clsDatFileMem grid;
+        grid.Width(2);
+        grid.Height(2);
+        grid.Multiplier(10);
+        ASSERT_TRUE(grid.Inicialitza(path));
+        EXPECT_EQ(std::filesystem::file_size(path), 165u + 8u);  // cells exist from the start
+        ASSERT_TRUE(grid.Escriure(1.25, 1, 1));
+        grid.Tancar();
+    }
+    clsDatFile grid;
+    ASSERT_TRUE(grid.Inicialitza(path));
+    double v = 0;
+    ASSERT_TRUE(grid.Llegir(v, 1, 1));
+    EXPECT_DOUBLE_EQ(v, 1.2);  // raw 12.5 rounds to 12
+    ASSERT_TRUE(grid.Llegir(v, 0, 0));
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(grid.Min(), 1.25);
+}
+
+TEST(GridFile, ReadOnlyFileIsReadButNotWritten) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root ignores file permissions";
+    TempDir dir;
+    const std::string path = dir.file("ro.dat");
+    {
+        clsDatFile grid;
+        grid.Width(1);
+        grid.Height(1);
+        ASSERT_TRUE(grid.Inicialitza(path));
+        grid.Escriure(42);
+    }
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    clsDatFile grid;
+    ASSERT_TRUE(grid.Inicialitza(path));
+    double v = 0;
+    EXPECT_TRUE(grid.Llegir(v, 0, 0));
+    EXPECT_EQ(v, 42);
+    EXPECT_FALSE(grid.Escriure(1, 0, 0));
+    EXPECT_TRUE(grid.Tancar());
+}
