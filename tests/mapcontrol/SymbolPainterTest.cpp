@@ -1,0 +1,223 @@
+// Symbol painters and legend pictures, checked by pixel facts.
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <gtest/gtest.h>
+
+#include "engine/FillPainter.h"
+#include "engine/LegendPicture.h"
+#include "engine/MapColor.h"
+#include "engine/MarkerPainter.h"
+#include "engine/SymbolStyles.h"
+
+namespace {
+
+using engine::Symbol;
+
+constexpr std::uint32_t Red = 0x0000FF;
+constexpr std::uint32_t Blue = 0xFF0000;
+constexpr std::uint32_t Green = 0x00FF00;
+
+Symbol MakeSymbol(engine::SymbolKind kind, int style, std::uint32_t color, int size) {
+    Symbol s;
+    s.SymbolType = static_cast<int>(kind);
+    s.Style = style;
+    s.Color = color;
+    s.Size = size;
+    return s;
+}
+
+std::uint32_t At(const QImage& image, int x, int y) {
+    return engine::FromQColor(image.pixelColor(x, y));
+}
+
+// A 64-pixel square filled with `style` in red on white, without outline.
+QImage FillSample(int style) {
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    Symbol s = MakeSymbol(engine::SymbolKind::Fill, style, Red, 0);
+    s.Outline = false;
+    QPainter painter(&image);
+    QPainterPath path;
+    path.addRect(0, 0, 64, 64);
+    engine::FillPainter(s).Draw(painter, path);
+    return image;
+}
+
+double Coverage(const QImage& image) {
+    int hits = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            hits += At(image, x, y) == Red ? 1 : 0;
+        }
+    }
+    return static_cast<double>(hits) / (image.width() * image.height());
+}
+
+TEST(MapColor, TwentyFourBitNumbersHaveRedInTheLowByte) {
+    EXPECT_EQ(engine::ToQColor(Red), QColor(255, 0, 0));
+    EXPECT_EQ(engine::ToQColor(Blue), QColor(0, 0, 255));
+    EXPECT_EQ(engine::ToQColor(0xFF00FF00u), QColor(0, 255, 0));  // high byte ignored
+    EXPECT_EQ(engine::FromQColor(QColor(1, 2, 3)), 3u * 65536u + 2u * 256u + 1u);
+    EXPECT_EQ(engine::FromQColor(engine::ToQColor(0x123456)), 0x123456u);
+}
+
+TEST(LegendPicture, LineIsABandOfItsWidthAcrossTheCanvas) {
+    const QImage picture =
+        engine::LegendPicture(MakeSymbol(engine::SymbolKind::Line, 0, Blue, 5), 23);
+    ASSERT_EQ(picture.size(), QSize(23, 23));
+    for (int x : {0, 11, 22}) {
+        int covered = 0;
+        for (int y = 0; y < 23; ++y) {
+            covered += At(picture, x, y) == Blue ? 1 : 0;
+        }
+        EXPECT_EQ(covered, 5) << "column " << x;
+        EXPECT_EQ(At(picture, x, 11), Blue);
+    }
+}
+
+TEST(LegendPicture, DashedLineKeepsGapsInTheBand) {
+    const QImage picture =
+        engine::LegendPicture(MakeSymbol(engine::SymbolKind::Line, 1, Blue, 1), 23);
+    int covered = 0;
+    for (int x = 0; x < 23; ++x) {
+        covered += At(picture, x, 11) == Blue ? 1 : 0;
+    }
+    EXPECT_GT(covered, 5);
+    EXPECT_LT(covered, 23);
+}
+
+TEST(LegendPicture, FillIsASquareFivePixelsInside) {
+    Symbol s = MakeSymbol(engine::SymbolKind::Fill, 0, Green, 1);
+    s.OutlineColor = Red;
+    const QImage picture = engine::LegendPicture(s, 23, Qt::white);
+    EXPECT_EQ(At(picture, 11, 11), Green);
+    EXPECT_EQ(At(picture, 2, 11), 0xFFFFFFu);
+    EXPECT_EQ(At(picture, 11, 20), 0xFFFFFFu);
+    EXPECT_EQ(At(picture, 5, 11), Red);  // the outline runs on the square's edge
+
+    s.Style = static_cast<int>(engine::FillStyle::Transparent);
+    const QImage hollow = engine::LegendPicture(s, 23, Qt::white);
+    EXPECT_EQ(At(hollow, 11, 11), 0xFFFFFFu);
+    EXPECT_EQ(At(hollow, 5, 11), Red);
+}
+
+TEST(LegendPicture, MarkerSitsAtTheCentre) {
+    const QImage picture =
+        engine::LegendPicture(MakeSymbol(engine::SymbolKind::Marker, 0, Red, 9), 23);
+    EXPECT_EQ(At(picture, 11, 11), Red);
+    EXPECT_EQ(At(picture, 2, 2), 0xFFFFFFu);
+    EXPECT_EQ(At(picture, 11, 2), 0xFFFFFFu);
+}
+
+TEST(FillPainter, HatchPatternsRunTheirWay) {
+    const QImage horizontal = FillSample(static_cast<int>(engine::FillStyle::Horizontal));
+    const QImage vertical = FillSample(static_cast<int>(engine::FillStyle::Vertical));
+    bool rowsUniform = true;
+    bool columnsUniform = true;
+    for (int i = 0; i < 64; ++i) {
+        for (int j = 1; j < 64; ++j) {
+            rowsUniform = rowsUniform && At(horizontal, j, i) == At(horizontal, 0, i);
+            columnsUniform = columnsUniform && At(vertical, i, j) == At(vertical, i, 0);
+        }
+    }
+    EXPECT_TRUE(rowsUniform);
+    EXPECT_TRUE(columnsUniform);
+    for (const QImage* image : {&horizontal, &vertical}) {
+        EXPECT_GT(Coverage(*image), 0.05);
+        EXPECT_LT(Coverage(*image), 0.5);
+    }
+
+    // Upward diagonal lines rise to the right: a hit at (x, y) continues at (x + 1, y - 1).
+    const QImage upward = FillSample(static_cast<int>(engine::FillStyle::UpwardDiagonal));
+    const QImage downward = FillSample(static_cast<int>(engine::FillStyle::DownwardDiagonal));
+    int upHits = 0;
+    int downHits = 0;
+    for (int y = 1; y < 63; ++y) {
+        for (int x = 1; x < 63; ++x) {
+            if (At(upward, x, y) == Red) {
+                upHits += At(upward, x + 1, y - 1) == Red ? 1 : -1;
+            }
+            if (At(downward, x, y) == Red) {
+                downHits += At(downward, x + 1, y + 1) == Red ? 1 : -1;
+            }
+        }
+    }
+    EXPECT_GT(upHits, 100);
+    EXPECT_GT(downHits, 100);
+}
+
+TEST(FillPainter, EveryStyleCoversItsShare) {
+    struct Case {
+        engine::FillStyle style;
+        double low;
+        double high;
+    };
+    const Case cases[] = {
+        {engine::FillStyle::Solid, 1.0, 1.0},      {engine::FillStyle::Transparent, 0.0, 0.0},
+        {engine::FillStyle::Cross, 0.15, 0.5},     {engine::FillStyle::DiagonalCross, 0.15, 0.5},
+        {engine::FillStyle::LightGray, 0.05, 0.3}, {engine::FillStyle::Gray, 0.3, 0.7},
+        {engine::FillStyle::DarkGray, 0.7, 0.95},
+    };
+    for (const Case& c : cases) {
+        const double share = Coverage(FillSample(static_cast<int>(c.style)));
+        EXPECT_GE(share, c.low) << static_cast<int>(c.style);
+        EXPECT_LE(share, c.high) << static_cast<int>(c.style);
+    }
+    // A style number beyond the eleven falls back to solid.
+    EXPECT_EQ(Coverage(FillSample(11)), 1.0);
+}
+
+TEST(MarkerPainter, ShapesDifferWhereTheyShould) {
+    auto draw = [](int style, double rotation) {
+        QImage image(41, 41, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        Symbol s = MakeSymbol(engine::SymbolKind::Marker, style, Red, 21);
+        s.Outline = false;
+        s.Rotation = rotation;
+        QPainter painter(&image);
+        engine::MarkerPainter(s).Draw(painter, QPointF(20, 20));
+        return image;
+    };
+    const QImage circle = draw(0, 0);
+    const QImage square = draw(1, 0);
+    EXPECT_EQ(At(circle, 20, 20), Red);
+    EXPECT_EQ(At(circle, 12, 12), 0xFFFFFFu);  // outside the circle, inside its box
+    EXPECT_EQ(At(square, 12, 12), Red);
+
+    // The triangle points up; turned by 180 degrees it points down.
+    const QImage up = draw(2, 0);
+    const QImage down = draw(2, 180);
+    EXPECT_EQ(At(up, 20, 12), Red);
+    EXPECT_EQ(At(up, 12, 12), 0xFFFFFFu);
+    EXPECT_EQ(At(up, 12, 28), Red);
+    EXPECT_EQ(At(down, 12, 28), 0xFFFFFFu);
+    EXPECT_EQ(At(down, 12, 12), Red);
+
+    const QImage cross = draw(3, 0);
+    EXPECT_EQ(At(cross, 20, 12), Red);
+    EXPECT_EQ(At(cross, 12, 20), Red);
+    EXPECT_EQ(At(cross, 14, 14), 0xFFFFFFu);
+}
+
+TEST(MarkerPainter, CharacterMarkerDrawsTheGlyph) {
+    Symbol s = MakeSymbol(engine::SymbolKind::Marker, 4, Blue, 24);
+    s.CharacterIndex = 'W';
+    engine::MarkerPainter painter(s);
+    EXPECT_GT(painter.Bounds().width(), 8.0);
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    painter.Draw(p, QPointF(32, 32));
+    p.end();
+    int hits = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            hits += image.pixelColor(x, y).blue() > 200 && image.pixelColor(x, y).red() < 100;
+        }
+    }
+    EXPECT_GT(hits, 20);
+}
+
+}  // namespace
