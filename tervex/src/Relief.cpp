@@ -142,11 +142,12 @@ std::unique_ptr<clsBitmap> Passes::colour(Grid& grid, const std::string& bmpPath
             for (int32_t r = r0; r < r0 + rows; ++r)
                 grid.raiseAfterRow(r + 1);
         }
+        // The picture's outer corner is the grid's north-west corner; the world file holds the
+        // centre of that pixel, as every world-file reader expects.
         clsWorldFile world;
-        world.x(grid.m_x1);
-        world.y(grid.m_y2);
         world.dx(grid.m_dx);
         world.dy(-grid.m_dy);
+        world.SetCorner(grid.m_x1, grid.m_y2);
         if (!world.Accio(clsWorldFile::PathFor(bmpPath, "bpw"), false)) {
             discardBitmap(bmp);
             return nullptr;

@@ -197,8 +197,10 @@ bool clsBitmap::Posicio(int32_t& x, int32_t& y, bool fUTM) {
     if (fUTM && WorldFile() != nullptr) {
         int32_t c = 0;
         int32_t fromTop = 0;
-        if (!detail::mapToCell(x, m_worldFile->x(), m_worldFile->dx(), c) ||
-            !detail::mapToCell(y, m_worldFile->y(), m_worldFile->dy(), fromTop)) {
+        // Columns and rows are counted from the picture's outer corner, half a pixel from the
+        // centre of the upper-left pixel that the world file holds.
+        if (!detail::mapToCell(x, m_worldFile->CornerX(), m_worldFile->dx(), c) ||
+            !detail::mapToCell(y, m_worldFile->CornerY(), m_worldFile->dy(), fromTop)) {
             return false;
         }
         x = c;

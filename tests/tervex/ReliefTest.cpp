@@ -204,7 +204,8 @@ TEST(Colouring, IndicesWorldFileAndOrientation) {
         EXPECT_EQ(index, cases[c].index) << cases[c].value;
     }
     ASSERT_NE(bmp->WorldFile(), nullptr);
-    EXPECT_EQ(test::readText(dir.file("zona.bpw")), "25\r\n0\r\n0\r\n-30\r\n1000\r\n2060\r\n");
+    // Centre of the north-west pixel: corner (1000, 2060) moved half a cell in.
+    EXPECT_EQ(test::readText(dir.file("zona.bpw")), "25\r\n0\r\n0\r\n-30\r\n1012.5\r\n2045\r\n");
 
     // A reversed range: values below the minimum map upwards, values above to 0.
     auto reversed = grid.Convertir_a_BMP(dir.file("rev.bmp"), dir.file("p.pal"), 512.0, 0.0);

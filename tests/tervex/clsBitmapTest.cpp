@@ -163,11 +163,12 @@ TEST(Bitmap, MapCoordinatesThroughWorldFile) {
         ASSERT_TRUE(bmp.Inicialitza(path));
         bmp.Omplir();
     }
-    clsWorldFile world;
-    world.x(400000);
-    world.y(4600000);
+    clsWorldFile world;  // outer corner (400000, 4600000): upper-left pixel centre 5 units in
     world.dx(10);
     world.dy(-10);
+    world.SetCorner(400000, 4600000);
+    EXPECT_EQ(world.x(), 400005);
+    EXPECT_EQ(world.y(), 4599995);
     ASSERT_TRUE(world.Accio(dir.file("w.bmpw"), false));  // the second name is found too
     clsBitmap bmp;
     ASSERT_TRUE(bmp.Inicialitza(path));
