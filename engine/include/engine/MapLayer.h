@@ -1,0 +1,137 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/GeometryStore.h"
+#include "engine/Layer.h"
+#include "engine/Recordset.h"
+#include "engine/Renderer.h"
+#include "engine/Symbol.h"
+#include "engine/TableDesc.h"
+
+namespace engine {
+
+namespace detail {
+struct LayerData;
+}
+
+/// Search methods of `MapLayer::SearchShape`.
+enum class SearchMethod : int {
+    ExtentOverlap = 0,
+    LineCross = 2,
+    Intersect = 6,
+    Containing = 8,
+    ContainedBy = 9,
+    PointInPolygon = 12,
+};
+
+/// A vector layer opened from a data-source text:
+///
+/// - a path to a shapefile (.shp; read directly, the .dbf read in place on demand);
+/// - "[arc]" + coverage folder + "." + table kind + subclass, an ARC/INFO binary coverage:
+///   ".aat" its arcs, ".pat" its polygons (or its label points when it has no polygons),
+///   ".txt" its annotation, ".tat"/".pat" + subclass its annotation / region subclass;
+/// - "[CAD]", "[CADPoint]", "[CADLine]", "[CADArea]" or "[CADText]" + a DXF, DWG or DGN path:
+///   the drawing's entities of that kind (all, points, lines, closed areas, texts);
+/// - a path to a GeoPackage, GeoJSON or E00 file, or any other vector source OGR opens (its
+///   first layer with features).
+///
+/// "\" counts as "/" and a path that does not exist is looked up without regard to letter
+/// case. The whole geometry is loaded into packed storage with a spatial index when the layer
+/// opens; attributes stay in their file. Everything answers through return values: no member
+/// throws, a damaged file gives an invalid layer or the records that could be read.
+///
+/// FeatureId: for shapefiles the record number counted from 0, for OGR sources the OGR feature
+/// id. Records are always in feature (file) order.
+class MapLayer : public Layer {
+public:
+    MapLayer();
+    explicit MapLayer(const std::string& dataSource);
+    ~MapLayer() override;
+
+    bool SetFile(const std::string& dataSource) override;
+    bool Valid() const override;
+    int LayerType() const override { return static_cast<int>(LayerKind::Vector); }
+    /// The layer's extent; all zeros when it holds no geometry.
+    Rectangle Extent() const override;
+
+    /// 21 point, 22 line, 23 polygon, 24 multipoint.
+    int ShapeType() const;
+    engine::ShapeType Kind() const;
+    /// Every record, in feature order.
+    Recordset Records() const;
+    engine::TableDesc TableDesc() const;
+
+    engine::Symbol Symbol;
+    std::shared_ptr<engine::Renderer> Renderer;
+
+    /// Features found by `shape` with a search method (the `SearchMethod` numbers); `expression`
+    /// (may be "") filters them further. The meaning of each method, where "covers" means no
+    /// point of the other geometry lies outside (boundaries count):
+    ///
+    /// - 0 ExtentOverlap: the feature's extent and the shape's extent share a point.
+    /// - 2 LineCross: the feature's linework shares a point with the shape's linework. Linework
+    ///   is a line itself, a polygon's, rectangle's or ellipse's boundary, a point itself.
+    ///   Point features have no lines: for them this is the same as Intersect, so the
+    ///   "intersecting" selection mode still picks points.
+    /// - 6 Intersect: the feature and the shape share at least one point (touching counts).
+    /// - 8 Containing: the feature covers the shape (a polygon holding the search shape; a line
+    ///   or point only covers a shape lying on it).
+    /// - 9 ContainedBy: the shape covers the feature (the feature lies entirely inside the shape
+    ///   or on its boundary).
+    /// - 12 PointInPolygon: meant for a point shape: the feature covers the point (polygons
+    ///   holding it, on its boundary included); for other shapes the same as Containing.
+    ///
+    /// These are GEOS's Intersects, Covers and CoveredBy on the same geometries; a polygon whose
+    /// rings cross itself is repaired (GEOS MakeValid) when GEOS cannot evaluate it. A search
+    /// shape that is a Rectangle or Ellipse is its area; a Points shape is a multipoint.
+    /// Returns nullopt with `error` set for an unknown method, an empty shape or a malformed
+    /// expression.
+    std::optional<Recordset> SearchShape(const Shape& shape, int method,
+                                         const std::string& expression,
+                                         std::string* error = nullptr) const;
+    /// Features whose distance to `shape` is at most `distance` map units (0 = touching),
+    /// filtered by `expression`. Distances are Euclidean between the nearest points.
+    std::optional<Recordset> SearchByDistance(const Shape& shape, double distance,
+                                              const std::string& expression,
+                                              std::string* error = nullptr) const;
+    /// Features whose attributes satisfy `expression` (the language is described in the
+    /// engine's Expression.h of the sources: =, <>, <, <=, >, >=, LIKE with % and _, AND, OR,
+    /// NOT, parentheses, field names bare or in double quotes, 'text' with '' inside, numbers,
+    /// True/False, FeatureId). "FeatureId = n" is answered by lookup, without a scan.
+    std::optional<Recordset> SearchExpression(const std::string& expression,
+                                              std::string* error = nullptr) const;
+
+    // ---- Access for drawing code -------------------------------------------------------
+    //
+    // Drawing visits the features intersecting the visible area in feature order with
+    // `VisitFeatures`; each `FeatureView` gives the feature's row (to read attributes for
+    // renderers with `Attribute`) and its packed coordinates, part by part, without copying.
+    // Views and the callback run on the caller's thread; the layer must not be reopened
+    // meanwhile.
+
+    /// Number of features.
+    std::size_t FeatureCount() const;
+    /// Calls `visit` for every feature whose extent intersects `area`, in feature order.
+    void VisitFeatures(const Rectangle& area,
+                       const std::function<void(const FeatureView&)>& visit) const;
+    FeatureView Feature(std::uint32_t row) const;
+    /// Index of an attribute field by name (without regard to case).
+    std::optional<std::size_t> FieldIndex(std::string_view name) const;
+    FieldValue Attribute(std::uint32_t row, std::size_t field) const;
+    std::int64_t FeatureIdOf(std::uint32_t row) const;
+
+    /// Heap bytes held by the geometry, index and id tables.
+    std::size_t MemoryBytes() const;
+
+private:
+    std::optional<Recordset> Finish(std::vector<std::uint32_t> rows, const std::string& expression,
+                                    std::string* error) const;
+    std::shared_ptr<detail::LayerData> data_;
+};
+
+}  // namespace engine

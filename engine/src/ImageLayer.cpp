@@ -1,0 +1,297 @@
+#include "engine/ImageLayer.h"
+
+#include <gdal.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <exception>
+#include <filesystem>
+
+#include "PathLookup.h"
+#include "SunRaster.h"
+
+namespace engine {
+
+namespace {
+
+std::string Lower(std::string s) {
+    for (char& c : s) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return s;
+}
+
+GDALDatasetH SunDataset(const detail::SunImage& image) {
+    GDALDriverH mem = GDALGetDriverByName("MEM");
+    if (mem == nullptr) {
+        return nullptr;
+    }
+    const bool rgb = !image.rgb.empty();
+    GDALDatasetH ds =
+        GDALCreate(mem, "", image.width, image.height, rgb ? 3 : 1, GDT_Byte, nullptr);
+    if (ds == nullptr) {
+        return nullptr;
+    }
+    CPLErr err = CE_None;
+    if (rgb) {
+        int bands[3] = {1, 2, 3};
+        err = GDALDatasetRasterIO(ds, GF_Write, 0, 0, image.width, image.height,
+                                  const_cast<std::uint8_t*>(image.rgb.data()), image.width,
+                                  image.height, GDT_Byte, 3, bands, 3, 3 * image.width, 1);
+    } else {
+        GDALRasterBandH band = GDALGetRasterBand(ds, 1);
+        err = GDALRasterIO(band, GF_Write, 0, 0, image.width, image.height,
+                           const_cast<std::uint8_t*>(image.pixels.data()), image.width,
+                           image.height, GDT_Byte, 0, 0);
+        GDALColorTableH table = GDALCreateColorTable(GPI_RGB);
+        for (std::size_t i = 0; i < image.palette.size(); ++i) {
+            const GDALColorEntry entry{image.palette[i][0], image.palette[i][1],
+                                       image.palette[i][2], 255};
+            GDALSetColorEntry(table, static_cast<int>(i), &entry);
+        }
+        GDALSetRasterColorTable(band, table);
+        GDALDestroyColorTable(table);
+    }
+    if (err != CE_None) {
+        GDALClose(ds);
+        return nullptr;
+    }
+    return ds;
+}
+
+}  // namespace
+
+struct ImageLayer::Impl {
+    GDALDatasetH dataset = nullptr;
+    double transform[6] = {0, 1, 0, 0, 0, -1};
+    double inverse[6] = {0, 1, 0, 0, 0, -1};
+    int width = 0;
+    int height = 0;
+    int bands = 0;
+
+    ~Impl() {
+        if (dataset != nullptr) {
+            GDALClose(dataset);
+        }
+    }
+
+    void Place(const std::string& path) {
+        const std::filesystem::path p(path);
+        const std::string ext = Lower(p.extension().string());
+        const std::string bare = ext.empty() ? "" : ext.substr(1);
+        std::vector<std::string> candidates;
+        if (bare.size() >= 2) {
+            candidates.push_back(std::string{bare.front(), bare.back()} + "w");
+        }
+        candidates.push_back(bare + "w");
+        candidates.push_back("wld");
+        if (bare == "bmp" || bare == "dib") {
+            candidates.push_back("bpw");
+        }
+        bool placed = false;
+        for (const auto& extension : candidates) {
+            const std::string world = detail::FindSibling(path, extension);
+            if (!world.empty()) {
+                const std::filesystem::path w(world);
+                const std::string worldExt = w.extension().string().substr(1);
+                if (GDALReadWorldFile((w.parent_path() / w.stem()).string().c_str(),
+                                      worldExt.c_str(), transform)) {
+                    placed = true;
+                    break;
+                }
+            }
+        }
+        if (!placed && GDALGetGeoTransform(dataset, transform) == CE_None) {
+            placed = true;
+        }
+        if (!placed) {
+            const double pixels[6] = {0, 1, 0, static_cast<double>(height), 0, -1};
+            std::copy(pixels, pixels + 6, transform);
+        }
+        if (!GDALInvGeoTransform(transform, inverse)) {
+            const double pixels[6] = {0, 1, 0, static_cast<double>(height), 0, -1};
+            std::copy(pixels, pixels + 6, transform);
+            (void)!GDALInvGeoTransform(transform, inverse);
+        }
+    }
+};
+
+ImageLayer::ImageLayer() = default;
+
+ImageLayer::ImageLayer(const std::string& file) {
+    SetFile(file);
+}
+
+ImageLayer::~ImageLayer() = default;
+
+bool ImageLayer::SetFile(const std::string& file) {
+    file_ = file;
+    error_.clear();
+    impl_.reset();
+    try {
+        GDALAllRegister();
+        const std::string path = detail::FindPath(file);
+        if (path.empty()) {
+            error_ = "not found: " + file;
+            return false;
+        }
+        auto impl = std::make_unique<Impl>();
+        const std::string ext = Lower(std::filesystem::path(path).extension().string());
+        if (ext == ".rs" || ext == ".ras" || ext == ".sun") {
+            detail::SunImage image;
+            if (!detail::ReadSunRaster(path, image, error_)) {
+                return false;
+            }
+            impl->dataset = SunDataset(image);
+        } else {
+            CPLPushErrorHandler(CPLQuietErrorHandler);
+            impl->dataset = GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr,
+                                       nullptr, nullptr);
+            CPLPopErrorHandler();
+        }
+        if (impl->dataset == nullptr || GDALGetRasterCount(impl->dataset) < 1) {
+            if (error_.empty()) {
+                error_ = "not a readable image: " + path;
+            }
+            return false;
+        }
+        impl->width = GDALGetRasterXSize(impl->dataset);
+        impl->height = GDALGetRasterYSize(impl->dataset);
+        impl->bands = GDALGetRasterCount(impl->dataset);
+        impl->Place(path);
+        impl_ = std::move(impl);
+        Name = std::filesystem::path(path).stem().string();
+        return true;
+    } catch (const std::exception& e) {
+        error_ = e.what();
+        impl_.reset();
+        return false;
+    }
+}
+
+bool ImageLayer::Valid() const {
+    return impl_ != nullptr;
+}
+
+Rectangle ImageLayer::Extent() const {
+    if (!impl_) {
+        return Rectangle();
+    }
+    Rectangle r = Rectangle::Nothing();
+    const double* t = impl_->transform;
+    for (const auto& [px, py] :
+         {std::pair<double, double>{0, 0},
+          {static_cast<double>(impl_->width), 0},
+          {0, static_cast<double>(impl_->height)},
+          {static_cast<double>(impl_->width), static_cast<double>(impl_->height)}}) {
+        r.Include(Point{t[0] + px * t[1] + py * t[2], t[3] + px * t[4] + py * t[5]});
+    }
+    return r;
+}
+
+int ImageLayer::PixelWidth() const {
+    return impl_ ? impl_->width : 0;
+}
+int ImageLayer::PixelHeight() const {
+    return impl_ ? impl_->height : 0;
+}
+int ImageLayer::BandCount() const {
+    return impl_ ? impl_->bands : 0;
+}
+double ImageLayer::PixelSizeX() const {
+    return impl_ ? std::hypot(impl_->transform[1], impl_->transform[4]) : 0;
+}
+double ImageLayer::PixelSizeY() const {
+    return impl_ ? std::hypot(impl_->transform[2], impl_->transform[5]) : 0;
+}
+
+bool ImageLayer::Render(const Rectangle& area, int width, int height,
+                        std::vector<std::uint32_t>& pixels) const {
+    if (!impl_ || width <= 0 || height <= 0 || area.IsEmpty()) {
+        return false;
+    }
+    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
+    const double* inv = impl_->inverse;
+    // The source window under the area.
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (const auto& [x, y] :
+         {std::pair{area.Left, area.Top}, std::pair{area.Right, area.Top},
+          std::pair{area.Left, area.Bottom}, std::pair{area.Right, area.Bottom}}) {
+        const double px = inv[0] + x * inv[1] + y * inv[2];
+        const double py = inv[3] + x * inv[4] + y * inv[5];
+        minX = std::min(minX, px), maxX = std::max(maxX, px);
+        minY = std::min(minY, py), maxY = std::max(maxY, py);
+    }
+    const int x0 = static_cast<int>(std::clamp(std::floor(minX), 0.0, double(impl_->width)));
+    const int y0 = static_cast<int>(std::clamp(std::floor(minY), 0.0, double(impl_->height)));
+    const int x1 = static_cast<int>(std::clamp(std::ceil(maxX), 0.0, double(impl_->width)));
+    const int y1 = static_cast<int>(std::clamp(std::ceil(maxY), 0.0, double(impl_->height)));
+    if (x1 <= x0 || y1 <= y0) {
+        return true;
+    }
+    // Read no more source pixels than twice the target size; GDAL picks overviews itself.
+    const int bw = std::min(x1 - x0, 2 * width);
+    const int bh = std::min(y1 - y0, 2 * height);
+    const int channels = impl_->bands >= 3 ? std::min(impl_->bands, 4) : 1;
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(bw) * bh * channels);
+    int bandList[4] = {1, 2, 3, 4};
+    GDALRasterIOExtraArg extra;
+    INIT_RASTERIO_EXTRA_ARG(extra);
+    extra.eResampleAlg = GRIORA_NearestNeighbour;
+    CPLPushErrorHandler(CPLQuietErrorHandler);
+    const CPLErr err = GDALDatasetRasterIOEx(
+        impl_->dataset, GF_Read, x0, y0, x1 - x0, y1 - y0, buffer.data(), bw, bh, GDT_Byte,
+        channels, bandList, channels, static_cast<GSpacing>(bw) * channels, 1, &extra);
+    CPLPopErrorHandler();
+    if (err != CE_None) {
+        return false;
+    }
+    GDALColorTableH table =
+        channels == 1 ? GDALGetRasterColorTable(GDALGetRasterBand(impl_->dataset, 1)) : nullptr;
+    std::uint32_t palette[256];
+    for (int i = 0; i < 256; ++i) {
+        std::uint32_t rgb =
+            0xFF000000u | (std::uint32_t(i) << 16) | (std::uint32_t(i) << 8) | std::uint32_t(i);
+        if (table != nullptr && i < GDALGetColorEntryCount(table)) {
+            const GDALColorEntry* e = GDALGetColorEntry(table, i);
+            rgb = (std::uint32_t(std::clamp<short>(e->c4, 0, 255)) << 24) |
+                  (std::uint32_t(std::clamp<short>(e->c1, 0, 255)) << 16) |
+                  (std::uint32_t(std::clamp<short>(e->c2, 0, 255)) << 8) |
+                  std::uint32_t(std::clamp<short>(e->c3, 0, 255));
+        }
+        palette[i] = rgb;
+    }
+    const std::uint32_t transparentRgb = ((TransparentColor & 0xFF) << 16) |
+                                         (TransparentColor & 0xFF00) |
+                                         ((TransparentColor >> 16) & 0xFF);
+    const double sx = double(bw) / (x1 - x0);
+    const double sy = double(bh) / (y1 - y0);
+    for (int j = 0; j < height; ++j) {
+        const double y = area.Top - (j + 0.5) * area.Height() / height;
+        for (int i = 0; i < width; ++i) {
+            const double x = area.Left + (i + 0.5) * area.Width() / width;
+            const double px = inv[0] + x * inv[1] + y * inv[2];
+            const double py = inv[3] + x * inv[4] + y * inv[5];
+            if (px < x0 || py < y0 || px >= x1 || py >= y1) {
+                continue;
+            }
+            const int bx = std::min(bw - 1, static_cast<int>((px - x0) * sx));
+            const int by = std::min(bh - 1, static_cast<int>((py - y0) * sy));
+            const std::uint8_t* s = &buffer[(static_cast<std::size_t>(by) * bw + bx) * channels];
+            std::uint32_t argb = channels == 1 ? palette[s[0]]
+                                               : 0xFF000000u | (std::uint32_t(s[0]) << 16) |
+                                                     (std::uint32_t(s[1]) << 8) | s[2];
+            if (channels == 4) {
+                argb = (argb & 0x00FFFFFFu) | (std::uint32_t(s[3]) << 24);
+            }
+            if (Transparent && (argb & 0x00FFFFFFu) == transparentRgb) {
+                argb = 0;
+            }
+            pixels[static_cast<std::size_t>(j) * width + i] = argb;
+        }
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#include "LayerData.h"
+
+#include <cmath>
+
+namespace engine::detail {
+
+std::optional<std::uint32_t> LayerData::RowOf(std::int64_t id) const {
+    if (featureIds.empty()) {
+        if (id < 0 || static_cast<std::uint64_t>(id) >= Count()) {
+            return std::nullopt;
+        }
+        return static_cast<std::uint32_t>(id);
+    }
+    const auto it = rowOfId.find(id);
+    if (it == rowOfId.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+void LayerData::BuildIndex() {
+    std::vector<PackedRTree::Box> boxes(Count());
+    extent = Rectangle::Nothing();
+    for (std::uint32_t row = 0; row < Count(); ++row) {
+        const Rectangle r = geometry.FeatureExtent(row);
+        if (r.IsEmpty()) {
+            boxes[row] = {NAN, NAN, NAN, NAN};
+            continue;
+        }
+        boxes[row] = {r.Left, r.Bottom, r.Right, r.Top};
+        extent.Include(r);
+    }
+    index.Build(boxes);
+    if (!featureIds.empty()) {
+        rowOfId.reserve(featureIds.size());
+        for (std::uint32_t row = 0; row < featureIds.size(); ++row) {
+            rowOfId.emplace(featureIds[row], row);
+        }
+    }
+}
+
+std::size_t LayerData::MemoryBytes() const {
+    return geometry.MemoryBytes() + index.MemoryBytes() +
+           featureIds.capacity() * sizeof(std::int64_t) +
+           rowOfId.size() * (sizeof(std::int64_t) + sizeof(std::uint32_t) + 2 * sizeof(void*));
+}
+
+}  // namespace engine::detail

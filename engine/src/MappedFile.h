@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace engine::detail {
+
+/// A whole file mapped read-only into memory; empty when the file cannot be opened. The
+/// mapping is released with the object.
+class MappedFile {
+public:
+    MappedFile() = default;
+    explicit MappedFile(const std::string& path);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    MappedFile(MappedFile&& other) noexcept;
+    MappedFile& operator=(MappedFile&& other) noexcept;
+
+    bool IsOpen() const { return opened_; }
+    const unsigned char* Data() const { return data_; }
+    std::size_t Size() const { return size_; }
+
+private:
+    void Release();
+    const unsigned char* data_ = nullptr;
+    std::size_t size_ = 0;
+    bool opened_ = false;
+};
+
+}  // namespace engine::detail

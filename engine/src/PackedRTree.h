@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine::detail {
+
+/// A static R-tree packed in Hilbert order (the "flatbush" layout): 16 children per node, node
+/// boxes kept as floats rounded outwards so that a query never misses an item; callers test
+/// the exact geometry of each candidate. About 21 bytes per item in all.
+class PackedRTree {
+public:
+    struct Box {
+        double minX, minY, maxX, maxY;
+    };
+
+    /// Builds the tree over `boxes` (item i has box i); boxes with NaN are left out.
+    void Build(const std::vector<Box>& boxes);
+
+    /// Calls `visit(item)` for every item whose box may intersect the query box.
+    template <class Visit>
+    void Search(double minX, double minY, double maxX, double maxY, Visit&& visit) const;
+
+    std::size_t MemoryBytes() const {
+        return boxes_.capacity() * sizeof(float) + indices_.capacity() * sizeof(std::uint32_t) +
+               levelEnds_.capacity() * sizeof(std::size_t);
+    }
+
+private:
+    static constexpr std::size_t kNodeSize = 16;
+    std::size_t itemCount_ = 0;
+    std::vector<float> boxes_;            // 4 floats per node: leaves first, root last
+    std::vector<std::uint32_t> indices_;  // leaf: item number; inner node: first child
+    std::vector<std::size_t> levelEnds_;  // node count at the end of each level
+};
+
+template <class Visit>
+void PackedRTree::Search(double minX, double minY, double maxX, double maxY, Visit&& visit) const {
+    if (itemCount_ == 0) {
+        return;
+    }
+    std::vector<std::size_t> stack;
+    std::size_t node = levelEnds_.back() - 1;  // the root
+    std::size_t level = levelEnds_.size() - 1;
+    std::vector<std::size_t> levels;
+    while (true) {
+        const std::size_t end = std::min(node + kNodeSize, levelEnds_[level]);
+        for (std::size_t pos = node; pos < end; ++pos) {
+            const float* b = &boxes_[4 * pos];
+            if (maxX < b[0] || maxY < b[1] || minX > b[2] || minY > b[3]) {
+                continue;
+            }
+            if (pos < itemCount_) {
+                visit(indices_[pos]);
+            } else {
+                stack.push_back(indices_[pos]);
+                levels.push_back(level - 1);
+            }
+        }
+        if (stack.empty()) {
+            break;
+        }
+        node = stack.back();
+        stack.pop_back();
+        level = levels.back();
+        levels.pop_back();
+    }
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,226 @@
+#include "ShapefileReader.h"
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "DbfTable.h"
+#include "MappedFile.h"
+#include "PathLookup.h"
+
+namespace engine::detail {
+
+namespace {
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
+}
+
+std::int32_t Little32(const unsigned char* p) {
+    std::uint32_t v = std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) |
+                      (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
+    std::int32_t s;
+    std::memcpy(&s, &v, sizeof s);
+    return s;
+}
+
+double LittleDouble(const unsigned char* p) {
+    double d;
+    std::memcpy(&d, p, sizeof d);  // the shapefile is little-endian, like every target we build for
+    return d;
+}
+
+std::optional<ShapeType> LayerTypeOf(std::int32_t shpType) {
+    switch (shpType) {
+        case 1:
+        case 11:
+        case 21:
+            return ShapeType::Point;
+        case 3:
+        case 13:
+        case 23:
+            return ShapeType::Line;
+        case 5:
+        case 15:
+        case 25:
+            return ShapeType::Polygon;
+        case 8:
+        case 18:
+        case 28:
+            return ShapeType::MultiPoint;
+        default:
+            return std::nullopt;
+    }
+}
+
+/// One record's content (after the 8-byte record header).
+struct RecordBytes {
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
+};
+
+/// Where the records are: from the .shx when it is sound, otherwise by walking the .shp.
+std::vector<RecordBytes> LocateRecords(const MappedFile& shp, const MappedFile& shx) {
+    std::vector<RecordBytes> records;
+    const std::size_t size = shp.Size();
+    if (shx.IsOpen() && shx.Size() >= 100) {
+        const std::size_t count = (shx.Size() - 100) / 8;
+        records.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const unsigned char* entry = shx.Data() + 100 + 8 * i;
+            const std::size_t offset = std::size_t{BigEndian32(entry)} * 2;
+            const std::size_t length = std::size_t{BigEndian32(entry + 4)} * 2;
+            if (offset < 100 || offset + 8 > size) {
+                break;  // the .shp ends before this record: the rest is gone
+            }
+            const std::size_t available = std::min(length, size - offset - 8);
+            records.push_back({shp.Data() + offset + 8, available});
+        }
+        return records;
+    }
+    std::size_t offset = 100;
+    while (offset + 8 <= size) {
+        const std::size_t length = std::size_t{BigEndian32(shp.Data() + offset + 4)} * 2;
+        const std::size_t available = std::min(length, size - offset - 8);
+        records.push_back({shp.Data() + offset + 8, available});
+        offset += 8 + length;
+    }
+    return records;
+}
+
+/// Validated layout of a poly-line, polygon or multipoint record.
+struct MultiLayout {
+    std::int32_t parts = 0;
+    std::int32_t points = 0;
+    const unsigned char* partStarts = nullptr;
+    const unsigned char* xy = nullptr;
+};
+
+std::optional<MultiLayout> Layout(const RecordBytes& r, ShapeType type) {
+    if (r.size < 4 || Little32(r.data) == 0) {
+        return std::nullopt;
+    }
+    MultiLayout m;
+    if (type == ShapeType::MultiPoint) {
+        if (r.size < 40) {
+            return std::nullopt;
+        }
+        m.parts = 1;
+        m.points = Little32(r.data + 36);
+        m.xy = r.data + 40;
+        if (m.points <= 0 || 40 + 16 * std::size_t(m.points) > r.size) {
+            return std::nullopt;
+        }
+        return m;
+    }
+    if (r.size < 44) {
+        return std::nullopt;
+    }
+    m.parts = Little32(r.data + 36);
+    m.points = Little32(r.data + 40);
+    if (m.parts <= 0 || m.points <= 0 ||
+        44 + 4 * std::size_t(m.parts) + 16 * std::size_t(m.points) > r.size) {
+        return std::nullopt;
+    }
+    m.partStarts = r.data + 44;
+    m.xy = m.partStarts + 4 * std::size_t(m.parts);
+    return m;
+}
+
+/// Start and end (exclusive) of part `i`, or nullopt when the part table is inconsistent.
+std::optional<std::pair<std::int32_t, std::int32_t>> PartRange(const MultiLayout& m,
+                                                               std::int32_t i) {
+    if (m.partStarts == nullptr) {
+        return std::make_pair(0, m.points);
+    }
+    const std::int32_t start = Little32(m.partStarts + 4 * std::size_t(i));
+    const std::int32_t end =
+        i + 1 < m.parts ? Little32(m.partStarts + 4 * std::size_t(i + 1)) : m.points;
+    if (start < 0 || end > m.points || end < start) {
+        return std::nullopt;
+    }
+    return std::make_pair(start, end);
+}
+
+void LoadPoints(const std::vector<RecordBytes>& records, GeometryStore& store) {
+    store.Reserve(records.size(), 0, 0);
+    for (const auto& r : records) {
+        if (r.size >= 20 && Little32(r.data) != 0) {
+            store.AddPoint(LittleDouble(r.data + 4), LittleDouble(r.data + 12));
+        } else {
+            store.AddPoint(NAN, NAN);
+        }
+    }
+}
+
+void LoadMulti(const std::vector<RecordBytes>& records, GeometryStore& store) {
+    // First pass counts parts and vertices so that the store is allocated once.
+    std::size_t parts = 0, vertices = 0;
+    for (const auto& r : records) {
+        if (const auto m = Layout(r, store.Type())) {
+            parts += static_cast<std::size_t>(m->parts);
+            vertices += static_cast<std::size_t>(m->points);
+        }
+    }
+    store.Reserve(records.size(), parts, vertices);
+    std::vector<double> buffer;
+    for (const auto& r : records) {
+        store.BeginFeature();
+        const auto m = Layout(r, store.Type());
+        if (!m) {
+            continue;
+        }
+        for (std::int32_t i = 0; i < m->parts; ++i) {
+            const auto range = PartRange(*m, i);
+            if (!range) {
+                break;
+            }
+            const std::size_t count = static_cast<std::size_t>(range->second - range->first);
+            buffer.resize(2 * count);
+            std::memcpy(buffer.data(), m->xy + 16 * std::size_t(range->first), 16 * count);
+            store.AddPart(buffer.data(), count);
+        }
+    }
+}
+
+}  // namespace
+
+bool LoadShapefile(const std::string& shpPath, LayerData& data, std::string& error) {
+    MappedFile shp(shpPath);
+    if (!shp.IsOpen() || shp.Size() < 100 || BigEndian32(shp.Data()) != 9994) {
+        error = "not a shapefile: " + shpPath;
+        return false;
+    }
+    const auto type = LayerTypeOf(Little32(shp.Data() + 32));
+    if (!type) {
+        error = "unsupported shape type in " + shpPath;
+        return false;
+    }
+    const std::string shxPath = FindSibling(shpPath, "shx");
+    MappedFile shx = shxPath.empty() ? MappedFile() : MappedFile(shxPath);
+    if (shx.IsOpen() && (shx.Size() < 100 || BigEndian32(shx.Data()) != 9994)) {
+        shx = MappedFile();
+    }
+    const auto records = LocateRecords(shp, shx);
+    data.geometry = GeometryStore(*type);
+    if (*type == ShapeType::Point) {
+        LoadPoints(records, data.geometry);
+    } else {
+        LoadMulti(records, data.geometry);
+    }
+    data.geometry.Finish();
+
+    const std::string dbfPath = FindSibling(shpPath, "dbf");
+    if (!dbfPath.empty()) {
+        auto table = DbfTable::Open(dbfPath, FindSibling(shpPath, "cpg"));
+        if (table) {
+            data.table = std::move(table);
+        }
+    }
+    data.BuildIndex();
+    return true;
+}
+
+}  // namespace engine::detail

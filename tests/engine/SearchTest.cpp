@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#define GEOS_USE_ONLY_R_API
+#include <geos_c.h>
+
+#include <cmath>
+#include <random>
+#include <sstream>
+
+#include "TestFiles.h"
+#include "engine/MapLayer.h"
+
+using namespace engine;
+using enginetest::FeatureSpec;
+
+namespace {
+
+// Random but reproducible features of each kind over a 100 × 100 square.
+std::vector<FeatureSpec> RandomFeatures(OGRwkbGeometryType type, int count, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> pos(0, 100), size(0.5, 12);
+    std::vector<FeatureSpec> features;
+    for (int i = 0; i < count; ++i) {
+        std::ostringstream wkt;
+        wkt.precision(17);
+        const double x = pos(rng), y = pos(rng);
+        if (type == wkbPoint) {
+            wkt << "POINT(" << x << " " << y << ")";
+        } else if (type == wkbLineString) {
+            wkt << "LINESTRING(" << x << " " << y;
+            for (int k = 0; k < 4; ++k) {
+                wkt << "," << x + size(rng) - 6 << " " << y + size(rng) - 6;
+            }
+            wkt << ")";
+        } else {
+            const double r = size(rng);
+            wkt << "POLYGON((";
+            for (int k = 0; k <= 8; ++k) {
+                const double a = -2 * M_PI * (k % 8) / 8;  // clockwise, as shapefiles store
+                const double rr = r * (k % 2 == 0 ? 1.0 : 0.6);
+                wkt << (k ? "," : "") << x + rr * std::cos(a) << " " << y + rr * std::sin(a);
+            }
+            wkt << ")";
+            if (i % 5 == 0) {  // some with a hole
+                wkt << ",(" << x - 0.2 << " " << y - 0.2 << "," << x - 0.2 << " " << y + 0.2 << ","
+                    << x + 0.2 << " " << y + 0.2 << "," << x + 0.2 << " " << y - 0.2 << ","
+                    << x - 0.2 << " " << y - 0.2 << ")";
+            }
+            wkt << ")";
+        }
+        features.push_back({wkt.str(), {i}});
+    }
+    // Exact cases: a feature touching the search rectangle's edge, one on its corner.
+    if (type == wkbPoint) {
+        features.push_back({"POINT(40 40)", {count}});
+        features.push_back({"POINT(20 45)", {count + 1}});
+    } else if (type == wkbLineString) {
+        features.push_back({"LINESTRING(40 40,45 30)", {count}});
+        features.push_back({"LINESTRING(20 45,60 45)", {count + 1}});
+    } else {
+        features.push_back({"POLYGON((40 40,50 40,50 30,40 40))", {count}});
+        features.push_back({"POLYGON((0 0,0 100,100 100,100 0,0 0))", {count + 1}});
+    }
+    return features;
+}
+
+std::string RingWkt(const Ring& ring) {
+    std::ostringstream s;
+    s.precision(17);
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        s << (i ? "," : "") << ring[i].X << " " << ring[i].Y;
+    }
+    return s.str();
+}
+
+struct SearchCase {
+    std::string label;
+    Shape shape;
+    std::string wkt;
+};
+
+std::vector<SearchCase> SearchShapes() {
+    const Ellipse circle = Ellipse::Circle({60, 60}, 9);
+    return {
+        {"rectangle", Rectangle(20, 25, 40, 45), "POLYGON((20 25,40 25,40 45,20 45,20 25))"},
+        {"polygon", Polygon{{{{10, 10}, {70, 20}, {40, 70}, {10, 10}}}},
+         "POLYGON((10 10,70 20,40 70,10 10))"},
+        {"line", Line{{{{5, 95}, {95, 5}}}}, "LINESTRING(5 95,95 5)"},
+        {"point", Point{45, 35}, "POINT(45 35)"},
+        {"ellipse", circle, "POLYGON((" + RingWkt(circle.Outline()) + "))"},
+    };
+}
+
+class GeosReference {
+public:
+    GeosReference() : h_(GEOS_init_r()), reader_(GEOSWKTReader_create_r(h_)) {}
+    ~GeosReference() {
+        GEOSWKTReader_destroy_r(h_, reader_);
+        GEOS_finish_r(h_);
+    }
+    GEOSGeometry* Read(const std::string& wkt) {
+        return GEOSWKTReader_read_r(h_, reader_, wkt.c_str());
+    }
+    GEOSGeometry* Linework(const GEOSGeometry* g) {
+        const int t = GEOSGeomTypeId_r(h_, g);
+        return t == GEOS_POLYGON || t == GEOS_MULTIPOLYGON ? GEOSBoundary_r(h_, g)
+                                                           : GEOSGeom_clone_r(h_, g);
+    }
+    bool Expected(int method, GEOSGeometry* feature, GEOSGeometry* shape, bool pointLayer) {
+        switch (method) {
+            case 0: {
+                double a[4], b[4];
+                GEOSGeom_getXMin_r(h_, feature, &a[0]), GEOSGeom_getYMin_r(h_, feature, &a[1]);
+                GEOSGeom_getXMax_r(h_, feature, &a[2]), GEOSGeom_getYMax_r(h_, feature, &a[3]);
+                GEOSGeom_getXMin_r(h_, shape, &b[0]), GEOSGeom_getYMin_r(h_, shape, &b[1]);
+                GEOSGeom_getXMax_r(h_, shape, &b[2]), GEOSGeom_getYMax_r(h_, shape, &b[3]);
+                return !(a[0] > b[2] || a[2] < b[0] || a[1] > b[3] || a[3] < b[1]);
+            }
+            case 2: {
+                if (pointLayer) {
+                    return GEOSIntersects_r(h_, feature, shape) == 1;
+                }
+                GEOSGeometry* fl = Linework(feature);
+                GEOSGeometry* sl = Linework(shape);
+                const bool r = GEOSIntersects_r(h_, fl, sl) == 1;
+                GEOSGeom_destroy_r(h_, fl);
+                GEOSGeom_destroy_r(h_, sl);
+                return r;
+            }
+            case 6:
+                return GEOSIntersects_r(h_, feature, shape) == 1;
+            case 8:
+            case 12:
+                return GEOSCovers_r(h_, feature, shape) == 1;
+            case 9:
+                return GEOSCoveredBy_r(h_, feature, shape) == 1;
+        }
+        return false;
+    }
+    bool Within(GEOSGeometry* feature, GEOSGeometry* shape, double d) {
+        double distance = 0;
+        GEOSDistance_r(h_, feature, shape, &distance);
+        return distance <= d;
+    }
+    void Destroy(GEOSGeometry* g) { GEOSGeom_destroy_r(h_, g); }
+
+private:
+    GEOSContextHandle_t h_;
+    GEOSWKTReader* reader_;
+};
+
+std::vector<std::int64_t> IdsOf(std::optional<Recordset> rs) {
+    std::vector<std::int64_t> ids;
+    if (rs) {
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+            ids.push_back(rs->FeatureId());
+        }
+    }
+    return ids;
+}
+
+class SearchTest : public ::testing::TestWithParam<OGRwkbGeometryType> {};
+
+}  // namespace
+
+TEST_P(SearchTest, EveryMethodAgreesWithGeosPredicates) {
+    const OGRwkbGeometryType type = GetParam();
+    enginetest::TempFolder dir;
+    const std::string shp = dir.File("layer.shp");
+    const auto features = RandomFeatures(type, 300, 7u + static_cast<unsigned>(type));
+    ASSERT_TRUE(
+        enginetest::WriteVector(shp, "ESRI Shapefile", type, {{"ID", OFTInteger, 9}}, features));
+    MapLayer layer(shp);
+    ASSERT_TRUE(layer.Valid());
+
+    // The reference reads the same file back through OGR, so both see the same coordinates.
+    GeosReference geos;
+    std::vector<GEOSGeometry*> stored;
+    GDALDatasetH ds = GDALOpenEx(shp.c_str(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
+    OGRLayerH ogr = GDALDatasetGetLayer(ds, 0);
+    while (OGRFeatureH f = OGR_L_GetNextFeature(ogr)) {
+        char* wkt = nullptr;
+        OGR_G_ExportToWkt(OGR_F_GetGeometryRef(f), &wkt);
+        stored.push_back(geos.Read(wkt));
+        CPLFree(wkt);
+        OGR_F_Destroy(f);
+    }
+    GDALClose(ds);
+    ASSERT_EQ(stored.size(), features.size());
+
+    std::size_t nonEmpty = 0;
+    for (const auto& search : SearchShapes()) {
+        GEOSGeometry* shape = geos.Read(search.wkt);
+        for (int method : {0, 2, 6, 8, 9, 12}) {
+            std::vector<std::int64_t> expected;
+            for (std::size_t i = 0; i < stored.size(); ++i) {
+                if (geos.Expected(method, stored[i], shape, type == wkbPoint)) {
+                    expected.push_back(static_cast<std::int64_t>(i));
+                }
+            }
+            nonEmpty += expected.empty() ? 0 : 1;
+            EXPECT_EQ(IdsOf(layer.SearchShape(search.shape, method, "")), expected)
+                << search.label << " method " << method;
+        }
+        for (double d : {0.0, 2.5, 10.0}) {
+            std::vector<std::int64_t> expected;
+            for (std::size_t i = 0; i < stored.size(); ++i) {
+                if (geos.Within(stored[i], shape, d)) {
+                    expected.push_back(static_cast<std::int64_t>(i));
+                }
+            }
+            EXPECT_EQ(IdsOf(layer.SearchByDistance(search.shape, d, "")), expected)
+                << search.label << " distance " << d;
+        }
+        geos.Destroy(shape);
+    }
+    EXPECT_GT(nonEmpty, 10u);  // the comparison is not vacuous
+    for (GEOSGeometry* g : stored) {
+        geos.Destroy(g);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SearchTest, ::testing::Values(wkbPoint, wkbLineString, wkbPolygon));
+
+TEST(SearchEdgeTest, PointInPolygonSelfIntersectionAndBadArguments) {
+    enginetest::TempFolder dir;
+    const std::string shp = dir.File("areas.shp");
+    ASSERT_TRUE(
+        enginetest::WriteVector(shp, "ESRI Shapefile", wkbPolygon, {{"ID", OFTInteger, 4}},
+                                {{"POLYGON((0 0,0 10,10 10,10 0,0 0),(4 4,6 4,6 6,4 6,4 4))", {0}},
+                                 {"POLYGON((20 0,30 10,30 0,20 10,20 0))", {1}},  // a bow tie
+                                 {"", {2}}}));
+    MapLayer layer(shp);
+    ASSERT_TRUE(layer.Valid());
+    EXPECT_EQ(IdsOf(layer.SearchShape(Point{1, 1}, 12, "")), std::vector<std::int64_t>{0});
+    EXPECT_TRUE(IdsOf(layer.SearchShape(Point{5, 5}, 12, "")).empty());  // in the hole
+    EXPECT_EQ(IdsOf(layer.SearchShape(Point{10, 5}, 12, "")),
+              std::vector<std::int64_t>{0});  // edge
+    EXPECT_EQ(IdsOf(layer.SearchShape(Point{21, 5}, 12, "")), std::vector<std::int64_t>{1});
+    EXPECT_EQ(IdsOf(layer.SearchShape(Rectangle(19, -1, 31, 11), 9, "")),
+              std::vector<std::int64_t>{1});
+
+    std::string error;
+    EXPECT_FALSE(layer.SearchShape(Point{1, 1}, 5, "", &error).has_value());
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(layer.SearchShape(Shape{}, 6, "").has_value());
+    EXPECT_FALSE(layer.SearchShape(Polygon{}, 6, "").has_value());
+    EXPECT_FALSE(layer.SearchByDistance(Point{1, 1}, NAN, "").has_value());
+    EXPECT_EQ(IdsOf(layer.SearchByDistance(Point{-3, 0}, -1, "")).size(), 0u);
+    MapLayer invalid;
+    EXPECT_FALSE(invalid.SearchExpression("").has_value());
+    EXPECT_EQ(invalid.Records().Count(), 0);
+}
+
+TEST(SearchEdgeTest, VisitFeaturesGivesViewsInFeatureOrder) {
+    enginetest::TempFolder dir;
+    const std::string shp = dir.File("lines.shp");
+    ASSERT_TRUE(enginetest::WriteVector(shp, "ESRI Shapefile", wkbMultiLineString,
+                                        {{"ID", OFTInteger, 4}},
+                                        {{"LINESTRING(50 50,60 60)", {0}},
+                                         {"MULTILINESTRING((0 0,1 1,2 0),(5 5,6 6))", {1}},
+                                         {"LINESTRING(1 1,3 3)", {2}}}));
+    MapLayer layer(shp);
+    std::vector<std::uint32_t> rows;
+    layer.VisitFeatures(Rectangle(0, 0, 10, 10), [&](const FeatureView& f) {
+        rows.push_back(f.Row());
+        if (f.Row() == 1) {
+            ASSERT_EQ(f.PartCount(), 2u);
+            ASSERT_EQ(f.PartSize(0), 3u);
+            EXPECT_EQ(f.Part(0)[4], 2.0);
+            EXPECT_EQ(f.Part(1)[3], 6.0);
+        }
+    });
+    EXPECT_EQ(rows, (std::vector<std::uint32_t>{1, 2}));
+}

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "TestFiles.h"
+#include "engine/MapLayer.h"
+
+using namespace engine;
+using enginetest::Cell;
+using enginetest::FeatureSpec;
+using enginetest::FieldSpec;
+
+namespace {
+
+const std::vector<FieldSpec> kFields = {{"NAME", OFTString, 20},
+                                        {"POP", OFTInteger, 9},
+                                        {"AREA", OFTReal, 12, 3},
+                                        {"WHEN", OFTDate, 8},
+                                        {"FLAG", OFTInteger, 1, 0, OFSTBoolean}};
+
+std::vector<FeatureSpec> Polygons() {
+    return {
+        {"POLYGON((0 0,10 0,10 10,0 10,0 0),(2 2,2 4,4 4,4 2,2 2))",
+         {std::string("Sant Pere"), 100, 1.5, std::string("2020/01/31"), 1}},
+        {"MULTIPOLYGON(((20 0,30 0,30 10,20 0)),((40 0,50 0,50 5,40 0)))",
+         {std::string("l'Hospitalet"), 250, 2.25, std::string(), 0}},
+        {"", {std::string(""), Cell{}, Cell{}, Cell{}, Cell{}}},
+        {"POLYGON((0 20,10 30,10 20,0 30,0 20))",  // a bow tie: crosses itself
+         {std::string("Bow"), -5, 0.0, std::string("1999/12/01"), 0}},
+    };
+}
+
+class ShapefileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        shp_ = dir_.File("parcels.shp");
+        ASSERT_TRUE(
+            enginetest::WriteVector(shp_, "ESRI Shapefile", wkbPolygon, kFields, Polygons()));
+        enginetest::MakeDbfFieldLogical(dir_.File("parcels.dbf"), "FLAG");
+    }
+    enginetest::TempFolder dir_;
+    std::string shp_;
+};
+
+}  // namespace
+
+TEST_F(ShapefileTest, OpensWithNameTypeExtentAndRecords) {
+    MapLayer layer(shp_);
+    ASSERT_TRUE(layer.Valid()) << layer.OpenError();
+    EXPECT_EQ(layer.Name, "parcels");
+    EXPECT_EQ(layer.File(), shp_);
+    EXPECT_EQ(layer.LayerType(), 0);
+    EXPECT_EQ(layer.ShapeType(), 23);
+    EXPECT_EQ(layer.Extent(), Rectangle(0, 0, 50, 30));
+    Recordset rs = layer.Records();
+    EXPECT_EQ(rs.Count(), 4);
+    int n = 0;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        EXPECT_EQ(std::get<std::int64_t>(rs.Fields("FeatureId")->Value), n);
+        ++n;
+    }
+    EXPECT_EQ(n, 4);
+    EXPECT_FALSE(rs.Fields("NAME").has_value());  // past the end
+}
+
+TEST_F(ShapefileTest, GeometryMatchesOgr) {
+    MapLayer layer(shp_);
+    ASSERT_TRUE(layer.Valid());
+    GDALDatasetH ds = GDALOpenEx(shp_.c_str(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
+    OGRLayerH ogr = GDALDatasetGetLayer(ds, 0);
+    Recordset rs = layer.Records();
+    while (OGRFeatureH f = OGR_L_GetNextFeature(ogr)) {
+        ASSERT_FALSE(rs.Eof());
+        OGRGeometryH g = OGR_F_GetGeometryRef(f);
+        const Shape shape = rs.Fields("shape")->Shape;
+        if (g == nullptr) {
+            EXPECT_TRUE(std::holds_alternative<std::monostate>(shape));
+        } else {
+            ASSERT_TRUE(std::holds_alternative<Polygon>(shape));
+            EXPECT_NEAR(std::get<Polygon>(shape).Area(), OGR_G_Area(g), 1e-9);
+        }
+        OGR_F_Destroy(f);
+        rs.MoveNext();
+    }
+    EXPECT_TRUE(rs.Eof());
+    GDALClose(ds);
+}
+
+TEST_F(ShapefileTest, TableDescAndValuesWithMissingDistinctFromEmpty) {
+    MapLayer layer(shp_);
+    const TableDesc desc = layer.TableDesc();
+    ASSERT_EQ(desc.FieldCount(), 5);
+    const std::pair<const char*, int> expected[] = {
+        {"NAME", 8}, {"POP", 3}, {"AREA", 5}, {"WHEN", 7}, {"FLAG", 11}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(desc.FieldName(i), expected[i].first);
+        EXPECT_EQ(desc.FieldType(i), expected[i].second) << expected[i].first;
+    }
+    EXPECT_EQ(desc.FieldLength(0), 20);
+    EXPECT_EQ(desc.FieldPrecision(2), 3);
+    EXPECT_EQ(desc.FieldName(9), "");
+
+    Recordset rs = layer.Records();
+    EXPECT_EQ(rs.Fields("name")->Text(), "Sant Pere");
+    EXPECT_EQ(std::get<std::int64_t>(rs.Fields("POP")->Value), 100);
+    EXPECT_DOUBLE_EQ(std::get<double>(rs.Fields("AREA")->Value), 1.5);
+    EXPECT_EQ(std::get<Date>(rs.Fields("WHEN")->Value), (Date{2020, 1, 31}));
+    EXPECT_EQ(std::get<bool>(rs.Fields("FLAG")->Value), true);
+    rs.MoveNext();
+    EXPECT_TRUE(IsMissing(rs.Fields("WHEN")->Value));
+    rs.MoveNext();
+    // Third record: empty text is present, the numbers are missing.
+    const auto name = rs.Fields("NAME");
+    ASSERT_TRUE(name.has_value());
+    EXPECT_FALSE(IsMissing(name->Value));
+    EXPECT_EQ(name->Text(), "");
+    EXPECT_TRUE(IsMissing(rs.Fields("POP")->Value));
+    EXPECT_TRUE(IsMissing(rs.Fields("AREA")->Value));
+    EXPECT_FALSE(rs.Fields("nonexistent").has_value());
+}
+
+TEST_F(ShapefileTest, StatisticsSkipMissingValues) {
+    MapLayer layer(shp_);
+    const auto stats = layer.Records().CalculateStatistics("POP");
+    ASSERT_TRUE(stats.has_value());
+    EXPECT_EQ(stats->Count, 3);
+    EXPECT_DOUBLE_EQ(stats->Minimum, -5);
+    EXPECT_DOUBLE_EQ(stats->Maximum, 250);
+    EXPECT_DOUBLE_EQ(stats->Sum, 345);
+    EXPECT_DOUBLE_EQ(stats->Mean, 115);
+    EXPECT_EQ(layer.Records().CalculateStatistics("FeatureId")->Count, 4);
+    EXPECT_FALSE(layer.Records().CalculateStatistics("nope").has_value());
+    const auto none = layer.SearchExpression("POP > 1000")->CalculateStatistics("POP");
+    EXPECT_EQ(none->Count, 0);
+    EXPECT_TRUE(std::isnan(none->Mean));
+}
+
+TEST_F(ShapefileTest, FindsFilesWithOtherLetterCaseAndBackslashes) {
+    std::filesystem::rename(dir_.File("parcels.dbf"), dir_.File("PARCELS.DBF"));
+    std::string windowsStyle = dir_.File("Parcels.SHP");
+    std::replace(windowsStyle.begin(), windowsStyle.end(), '/', '\\');
+    MapLayer layer(windowsStyle);
+    ASSERT_TRUE(layer.Valid()) << layer.OpenError();
+    EXPECT_EQ(layer.TableDesc().FieldCount(), 5);
+}
+
+TEST(ShapefileCodePageTest, TextReachesUtf8FromCpgOrLanguageByte) {
+    enginetest::TempFolder dir;
+    const std::string shp = dir.File("towns.shp");
+    // "Lleida" with l·l and an accent, written in Windows-1252 bytes.
+    char** options = CSLSetNameValue(nullptr, "ENCODING", "CP1252");
+    ASSERT_TRUE(enginetest::WriteVector(
+        shp, "ESRI Shapefile", wkbPoint, {{"NOM", OFTString, 30}},
+        {{"POINT(1 1)", {std::string("Pa\xC3\xADs Val\xC2\xB7l\xC3\xA0 \xE2\x82\xAC")}}}, options));
+    CSLDestroy(options);
+    {
+        MapLayer layer(shp);
+        ASSERT_TRUE(layer.Valid());
+        EXPECT_EQ(layer.TableDesc().CodePage(), 1252);
+        EXPECT_EQ(layer.Records().Fields("NOM")->Text(),
+                  "Pa\xC3\xADs Val\xC2\xB7l\xC3\xA0 \xE2\x82\xAC");
+    }
+    // Without the .cpg the language byte decides: 0x57 is Windows ANSI; 0x02 is DOS 850,
+    // where the same bytes mean other letters.
+    std::filesystem::remove(dir.File("towns.cpg"));
+    enginetest::Patch(dir.File("towns.dbf"), 29, {0x02});
+    MapLayer dos(shp);
+    EXPECT_EQ(dos.TableDesc().CodePage(), 850);
+    EXPECT_NE(dos.Records().Fields("NOM")->Text(), "Pa\xC3\xADs Val\xC2\xB7l\xC3\xA0 \xE2\x82\xAC");
+    enginetest::WriteText(dir.File("towns.cpg"), "UTF-8");
+    MapLayer utf(shp);
+    EXPECT_EQ(utf.TableDesc().CodePage(), 65001);
+    // CP1252 bytes are not UTF-8: invalid bytes become U+FFFD instead of breaking the text.
+    EXPECT_NE(utf.Records().Fields("NOM")->Text().find("\xEF\xBF\xBD"), std::string::npos);
+}
+
+// ---- Damaged and unusual files ----------------------------------------------------------
+
+namespace {
+
+std::string MakePoints(const enginetest::TempFolder& dir, int count) {
+    std::vector<FeatureSpec> features;
+    for (int i = 0; i < count; ++i) {
+        features.push_back({"POINT(" + std::to_string(i) + " " + std::to_string(2 * i) + ")", {i}});
+    }
+    const std::string shp = dir.File("pts.shp");
+    enginetest::WriteVector(shp, "ESRI Shapefile", wkbPoint, {{"ID", OFTInteger, 9}}, features);
+    return shp;
+}
+
+}  // namespace
+
+TEST(ShapefileDamageTest, TruncatedShpKeepsTheCompleteRecords) {
+    enginetest::TempFolder dir;
+    const std::string shp = MakePoints(dir, 10);
+    // Point records are 28 bytes after the 100-byte header; cut inside record 7.
+    enginetest::Truncate(shp, 100 + 28 * 6 + 10);
+    MapLayer layer(shp);
+    ASSERT_TRUE(layer.Valid());
+    ASSERT_EQ(layer.Records().Count(), 7);
+    // The cut record has no geometry but keeps its attributes.
+    auto last = layer.SearchExpression("FeatureId = 6");
+    ASSERT_EQ(last->Count(), 1);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(last->Shape()));
+    EXPECT_EQ(std::get<std::int64_t>(last->Fields("ID")->Value), 6);
+    EXPECT_EQ(layer.SearchShape(Rectangle(-1, -1, 100, 100), 6, "")->Count(), 6);
+}
+
+TEST(ShapefileDamageTest, MissingOrTruncatedShxReadsRecordByRecord) {
+    enginetest::TempFolder dir;
+    const std::string shp = MakePoints(dir, 10);
+    enginetest::Truncate(dir.File("pts.shx"), 50);  // shorter than its header: ignored
+    EXPECT_EQ(MapLayer(shp).Records().Count(), 10);
+    std::filesystem::remove(dir.File("pts.shx"));
+    EXPECT_EQ(MapLayer(shp).Records().Count(), 10);
+}
+
+TEST(ShapefileDamageTest, DbfProblemsGiveMissingValuesNotFailures) {
+    enginetest::TempFolder dir;
+    const std::string shp = MakePoints(dir, 10);
+    const auto dbfSize = std::filesystem::file_size(dir.File("pts.dbf"));
+    enginetest::Truncate(dir.File("pts.dbf"), dbfSize - 25);  // last records cut off
+    {
+        MapLayer layer(shp);
+        ASSERT_TRUE(layer.Valid());
+        EXPECT_EQ(layer.Records().Count(), 10);
+        auto r = layer.SearchExpression("FeatureId = 9");
+        EXPECT_TRUE(IsMissing(r->Fields("ID")->Value));
+        EXPECT_EQ(layer.SearchExpression("ID >= 0")->Count(),
+                  7);  // 10-byte records: 7 whole ones left
+    }
+    // A header claiming more records than the .shp holds: extra rows are ignored.
+    enginetest::Patch(dir.File("pts.dbf"), 4, {200, 0, 0, 0});
+    EXPECT_EQ(MapLayer(shp).Records().Count(), 10);
+    // Without a .dbf the layer opens with no attribute fields.
+    std::filesystem::remove(dir.File("pts.dbf"));
+    MapLayer bare(shp);
+    ASSERT_TRUE(bare.Valid());
+    EXPECT_EQ(bare.TableDesc().FieldCount(), 0);
+    EXPECT_EQ(bare.Records().Count(), 10);
+    EXPECT_EQ(bare.SearchExpression("FeatureId = 3")->Count(), 1);
+    std::string error;
+    EXPECT_FALSE(bare.SearchExpression("ID = 3", &error).has_value());
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(ShapefileDamageTest, EmptyLayersBadHeadersAndGarbage) {
+    enginetest::TempFolder dir;
+    const std::string shp = MakePoints(dir, 0);
+    MapLayer empty(shp);
+    ASSERT_TRUE(empty.Valid());
+    EXPECT_EQ(empty.Records().Count(), 0);
+    EXPECT_TRUE(empty.Records().Eof());
+    EXPECT_EQ(empty.Extent(), Rectangle());
+    EXPECT_EQ(empty.SearchShape(Rectangle(0, 0, 1, 1), 6, "")->Count(), 0);
+
+    enginetest::Truncate(shp, 60);  // header cut short
+    EXPECT_FALSE(MapLayer(shp).Valid());
+    enginetest::WriteText(shp, std::string(300, 'x'));  // not a shapefile at all
+    EXPECT_FALSE(MapLayer(shp).Valid());
+    EXPECT_FALSE(MapLayer(dir.File("absent.shp")).Valid());
+}
+
+TEST(ShapefileDamageTest, CorruptPartTablesBecomeNullGeometry) {
+    enginetest::TempFolder dir;
+    const std::string shp = dir.File("lines.shp");
+    ASSERT_TRUE(
+        enginetest::WriteVector(shp, "ESRI Shapefile", wkbLineString, {{"ID", OFTInteger, 4}},
+                                {{"LINESTRING(0 0,1 1,2 0)", {1}}, {"LINESTRING(5 5,6 6)", {2}}}));
+    // Record 1 content starts at 108: numParts at +36, numPoints at +40. Claim 1,000,000 points.
+    enginetest::Patch(shp, 108 + 40, {0x40, 0x42, 0x0F, 0x00});
+    MapLayer layer(shp);
+    ASSERT_TRUE(layer.Valid());
+    ASSERT_EQ(layer.Records().Count(), 2);
+    EXPECT_TRUE(layer.Feature(0).IsNull());
+    EXPECT_FALSE(layer.Feature(1).IsNull());
+    EXPECT_EQ(layer.Extent(), Rectangle(5, 5, 6, 6));
+}
