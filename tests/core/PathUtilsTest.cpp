@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QtPrinters.h"
+
 using namespace korvalen;
 
 namespace {

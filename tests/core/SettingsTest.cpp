@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QtPrinters.h"
+
 #include "lexvel/clsRecursos.h"
 
 using namespace korvalen;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QtPrinters.h"
+
 #include <sys/resource.h>
 #include <csignal>
 
