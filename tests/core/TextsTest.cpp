@@ -82,3 +82,19 @@ TEST_F(LanguageText, PicturesBecomeImages) {
 }
 
 }  // namespace
+
+#include <QMainWindow>
+
+#include "core/AppShell.h"
+
+namespace {
+
+TEST(AppShell, MainWindowIsTitledWithTextThree) {
+    const auto window = CreateMainWindowShell();
+    EXPECT_EQ(window->objectName(), "frmPpal");
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("Korvalen %1.%2").arg(VersionMajor()).arg(VersionMinor()));
+    EXPECT_EQ(window->windowTitle(), ProgramTitle());
+}
+
+}  // namespace
