@@ -260,7 +260,7 @@ bool ReadLayers(const std::vector<OGRLayerH>& layers, CadKind kind, bool cad, La
         layerFamily = Family::Polygon;
     } else if (!(cad && (kind == CadKind::Point || kind == CadKind::Text))) {
         std::size_t best = 0;
-        for (Family fam : {Family::Point, Family::Line, Family::Polygon}) {
+        for (Family fam : {Family::Line, Family::Polygon, Family::Point}) {  // lines win ties
             if (counts[static_cast<int>(fam)] > best) {
                 best = counts[static_cast<int>(fam)];
                 layerFamily = fam;

@@ -56,6 +56,9 @@ bool WriteVector(const std::string& path, const char* driver, OGRwkbGeometryType
                 ok = false;
             }
         }
+        if (!spec.style.empty()) {
+            OGR_F_SetStyleString(feature, spec.style.c_str());
+        }
         for (std::size_t i = 0; i < spec.values.size(); ++i) {
             const int index = static_cast<int>(i);
             if (const auto* v = std::get_if<int>(&spec.values[i])) {

@@ -39,6 +39,7 @@ using Cell = std::variant<std::monostate, int, double, std::string>;
 struct FeatureSpec {
     std::string wkt;  // "" for no geometry
     std::vector<Cell> values;
+    std::string style = "";  // OGR style string, e.g. LABEL(t:"text") for a CAD text
 };
 
 /// Writes a vector file with `driver` ("ESRI Shapefile", "GeoJSON", "GPKG", "DXF").
