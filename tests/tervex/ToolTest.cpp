@@ -1,0 +1,114 @@
+// The tervex command-line tool: exit statuses, messages, and quiet progress off a terminal.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "TestUtil.h"
+#include "tervex/clsBitmap.h"
+#include "tervex/clsDatFile.h"
+
+using tervex::test::TempDir;
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out, err;
+};
+
+ToolRun runTool(const TempDir& dir, const std::string& args) {
+    const std::string outFile = dir.file("stdout.txt"), errFile = dir.file("stderr.txt");
+    const std::string command = "cd '" + dir.path().string() + "' && '" TERVEX_TOOL "' " + args +
+                                " >'" + outFile + "' 2>'" + errFile + "' </dev/null";
+    const int raw = std::system(command.c_str());
+    ToolRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, tervex::test::readText(outFile),
+                tervex::test::readText(errFile)};
+    std::filesystem::remove(outFile);
+    std::filesystem::remove(errFile);
+    return run;
+}
+
+const char* kAscii =
+    "ncols 4\nnrows 3\nxllcorner 1000\nyllcorner 2000\ncellsize 10\nNODATA_value -9999\n"
+    " 10 20 30 40\n 15 25 35 45\n 20 30 40 50\n";
+
+}  // namespace
+
+TEST(Tool, WholeChainWritesPicturesAndStaysQuietOffTerminal) {
+    TempDir dir;
+    tervex::test::writeText(dir.file("a.asc"), kAscii);
+    ToolRun run = runTool(dir, "import-ascii a.asc a.dat");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");  // no progress bar when standard error is a file
+    run = runTool(dir, "info a.dat");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("4 columns x 3 rows"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Min, max:    10, 50"), std::string::npos) << run.out;
+    run = runTool(dir, "relief a.dat r.bmp --azimuth 300 --elevation 40 --limit 25");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    tervex::clsBitmap bmp;
+    ASSERT_TRUE(bmp.Inicialitza(dir.file("r.bmp")));
+    EXPECT_EQ(bmp.TipusBMP(), tervex::BMP_24bits);
+    const tervex::clsWorldFile* world = bmp.WorldFile();
+    ASSERT_NE(world, nullptr);
+    if (world != nullptr) {
+        EXPECT_EQ(world->CornerX(), 1000);
+        EXPECT_EQ(world->CornerY(), 2030);
+    }
+    EXPECT_EQ(runTool(dir, "colour a.dat c.bmp --min 0 --max 100").status, 0);
+    EXPECT_EQ(runTool(dir, "illumination a.dat m.dat").status, 0);
+    EXPECT_EQ(runTool(dir, "shade c.bmp m.dat s.bmp").status, 0);
+    EXPECT_EQ(tervex::test::readBytes(dir.file("s.bmp")).size(),
+              tervex::test::readBytes(dir.file("r.bmp")).size());
+    // Only the outputs remain: no temporary files of the chain.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        EXPECT_EQ(entry.path().filename().string().rfind(".tervex", 0), std::string::npos)
+            << entry.path();
+    }
+}
+
+TEST(Tool, BadInputGivesMessageAndNonZeroStatus) {
+    TempDir dir;
+    tervex::test::writeText(dir.file("a.asc"), kAscii);
+    tervex::test::writeText(dir.file("bad.asc"),
+                            "ncols 4\nnrows 3\nxllcorner 0\nyllcorner 0\ncellsize 1\n 1 2\n");
+    tervex::test::writeText(dir.file("junk.dat"),
+                            "not a grid at all, just text that is long enough");
+    tervex::test::writeText(dir.file("keep.dat"), "keep me");
+    ASSERT_EQ(runTool(dir, "import-ascii a.asc a.dat").status, 0);
+    struct Case {
+        const char* args;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", 2, "Usage: tervex COMMAND"},
+        {"frobnicate", 2, "unknown command 'frobnicate'"},
+        {"info", 2, "expected one grid"},
+        {"info missing.dat", 1, "no such file: missing.dat"},
+        {"info junk.dat", 1, "not a GR1 grid"},
+        {"import-ascii bad.asc keep.dat", 1, "cannot import bad.asc"},
+        {"colour a.dat c.bmp --min low", 2, "--min must be a number"},
+        {"colour a.dat c.bmp --palette none.pal", 1, "no such palette file"},
+        {"colour a.dat c.bmp --colours 3", 2, "unknown option --colours"},
+        {"illumination a.dat m.dat --elevation 95", 2, "--elevation must be a number from 0 to 90"},
+        {"illumination a.dat m.dat --azimuth", 2, "--azimuth needs a value"},
+        {"shade a.dat a.dat s.bmp", 1, "not an 8-bit or 24-bit"},
+        {"shade x.bmp a.dat s.bmp --limit -5", 2, "--limit must be a number from 0 to 100"},
+        {"relief junk.dat r.bmp", 1, "not a GR1 grid"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runTool(dir, c.args);
+        EXPECT_EQ(run.status, c.status) << c.args;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << ": " << run.err;
+    }
+    EXPECT_EQ(tervex::test::readText(dir.file("keep.dat")),
+              "keep me");  // a failed import keeps the file
+    EXPECT_EQ(runTool(dir, "relief --help").status, 0);
+    EXPECT_NE(runTool(dir, "shade --help").out.find("Usage: tervex shade"), std::string::npos);
+}
