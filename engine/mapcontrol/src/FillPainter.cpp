@@ -63,4 +63,10 @@ void FillPainter::Draw(QPainter& painter, const QPolygonF& ring) const {
     painter.drawPolygon(ring, Qt::OddEvenFill);
 }
 
+void FillPainter::Draw(QPainter& painter, const QPointF* ring, std::size_t count) const {
+    painter.setPen(pen_);
+    painter.setBrush(brush_);
+    painter.drawPolygon(ring, static_cast<int>(count), Qt::OddEvenFill);
+}
+
 }  // namespace engine

@@ -2,6 +2,9 @@
 
 #include <QBrush>
 #include <QPen>
+#include <QPointF>
+
+#include <cstddef>
 
 #include "engine/Symbol.h"
 
@@ -24,6 +27,7 @@ public:
     const QPen& Pen() const { return pen_; }
     void Draw(QPainter& painter, const QPainterPath& path) const;
     void Draw(QPainter& painter, const QPolygonF& ring) const;
+    void Draw(QPainter& painter, const QPointF* ring, std::size_t count) const;
 
 private:
     QBrush brush_;

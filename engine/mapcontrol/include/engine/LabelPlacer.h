@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Renderer.h"
+#include "engine/RendererKinds.h"
+#include "engine/Symbol.h"
+
+namespace engine {
+
+/// Labels a layer with the text of its `Field`, placing every label where it overlaps no label
+/// placed before it (labels that find no free place are left out). A label goes above, on or
+/// below its feature as `PlaceAbove`, `PlaceOn` and `PlaceBelow` say (checked in that order;
+/// when the preferred place is taken the other two are tried); `SymbolHeight` and `SymbolWidth`
+/// are the size in pixels of the symbol the label must keep clear of. Without
+/// `AllowDuplicates` a text is placed only once per drawing. With `MaskLabels` each label gets
+/// a halo of `MaskColor`.
+///
+/// With `DrawBackground` the features are drawn first, with `BackgroundRenderer` or, when there
+/// is none, with the layer's symbol. Label classes: when `ValueField` is set, a feature whose
+/// value of that field equals `Value(i)` is labelled with `Symbol(i)`; other features use
+/// `DefaultSymbol` when `UseDefault` is set and stay unlabelled otherwise.
+class LabelPlacer : public Renderer {
+public:
+    int Kind() const override { return static_cast<int>(RendererKind::LabelPlacer); }
+
+    std::string Field;
+    bool PlaceAbove = true;
+    bool PlaceOn = false;
+    bool PlaceBelow = false;
+    bool AllowDuplicates = false;
+    bool MaskLabels = false;
+    std::uint32_t MaskColor = 0xFFFFFF;
+    double SymbolHeight = 0.0;
+    double SymbolWidth = 0.0;
+    std::shared_ptr<engine::Renderer> BackgroundRenderer;
+    bool DrawBackground = true;
+    TextSymbol DefaultSymbol;
+    bool UseDefault = true;
+
+    std::string ValueField;
+    int ValueCount() const { return static_cast<int>(values_.size()); }
+    void SetValueCount(int count);
+    std::string Value(int index) const;
+    void SetValue(int index, std::string value);
+    TextSymbol& Symbol(int index);
+    const TextSymbol& Symbol(int index) const;
+
+private:
+    std::vector<std::string> values_;
+    std::vector<TextSymbol> symbols_;
+    TextSymbol scratch_;
+};
+
+}  // namespace engine

@@ -1,0 +1,307 @@
+#include "LabelDrawing.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/LabelPlacer.h"
+#include "engine/LabelRenderer.h"
+#include "engine/MapColor.h"
+#include "engine/MapLayer.h"
+#include "engine/TextAlignment.h"
+#include "engine/TextPainter.h"
+
+namespace engine::detail {
+
+namespace {
+
+std::optional<Point> LineMiddle(const FeatureView& feature) {
+    double best = -1.0;
+    std::uint32_t longest = 0;
+    for (std::uint32_t part = 0; part < feature.PartCount(); ++part) {
+        const auto xy = feature.Part(part);
+        double length = 0.0;
+        for (std::size_t i = 2; i + 1 < xy.size(); i += 2) {
+            length += std::hypot(xy[i] - xy[i - 2], xy[i + 1] - xy[i - 1]);
+        }
+        if (length > best) {
+            best = length;
+            longest = part;
+        }
+    }
+    const auto xy = feature.Part(longest);
+    if (xy.size() < 2) {
+        return std::nullopt;
+    }
+    double remaining = best / 2.0;
+    for (std::size_t i = 2; i + 1 < xy.size(); i += 2) {
+        const double step = std::hypot(xy[i] - xy[i - 2], xy[i + 1] - xy[i - 1]);
+        if (step >= remaining && step > 0.0) {
+            const double t = remaining / step;
+            return Point{xy[i - 2] + (xy[i] - xy[i - 2]) * t,
+                         xy[i - 1] + (xy[i + 1] - xy[i - 1]) * t};
+        }
+        remaining -= step;
+    }
+    return Point{xy[0], xy[1]};
+}
+
+std::optional<Point> InsidePoint(const FeatureView& feature) {
+    double bestArea = -1.0;
+    Rectangle box;
+    for (std::uint32_t part = 0; part < feature.PartCount(); ++part) {
+        const auto xy = feature.Part(part);
+        const double area = std::abs(SignedArea2(xy.data(), xy.size() / 2));
+        if (area > bestArea) {
+            bestArea = area;
+            box = Rectangle::Nothing();
+            for (std::size_t i = 0; i + 1 < xy.size(); i += 2) {
+                box.Include(Point{xy[i], xy[i + 1]});
+            }
+        }
+    }
+    if (box.IsEmpty()) {
+        return std::nullopt;
+    }
+    // Crossings of a horizontal line through the ring's middle with every ring; between the
+    // first and second crossing, the third and fourth, ... lies the inside (even-odd).
+    const double y = box.Center().Y;
+    std::vector<double> crossings;
+    for (std::uint32_t part = 0; part < feature.PartCount(); ++part) {
+        const auto xy = feature.Part(part);
+        const std::size_t n = xy.size() / 2;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t j = (i + 1) % n;
+            const double y1 = xy[2 * i + 1];
+            const double y2 = xy[2 * j + 1];
+            if ((y1 > y) != (y2 > y)) {
+                const double x1 = xy[2 * i];
+                const double x2 = xy[2 * j];
+                crossings.push_back(x1 + (y - y1) * (x2 - x1) / (y2 - y1));
+            }
+        }
+    }
+    std::sort(crossings.begin(), crossings.end());
+    double widest = -1.0;
+    Point best = box.Center();
+    for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+        if (crossings[i + 1] - crossings[i] > widest) {
+            widest = crossings[i + 1] - crossings[i];
+            best = Point{(crossings[i] + crossings[i + 1]) / 2.0, y};
+        }
+    }
+    return best;
+}
+
+// Taken label boxes, found through a coarse grid so that many labels stay cheap.
+class Occupancy {
+public:
+    bool Free(const QRectF& box) const {
+        bool free = true;
+        ForCells(box, [&](std::int64_t key) {
+            const auto found = cells_.find(key);
+            if (found == cells_.end()) {
+                return;
+            }
+            for (std::size_t index : found->second) {
+                free = free && !boxes_[index].intersects(box);
+            }
+        });
+        return free;
+    }
+    void Take(const QRectF& box) {
+        boxes_.push_back(box);
+        ForCells(box, [&](std::int64_t key) { cells_[key].push_back(boxes_.size() - 1); });
+    }
+
+private:
+    template <typename F>
+    static void ForCells(const QRectF& box, F&& f) {
+        constexpr double cell = 64.0;
+        const auto x0 = static_cast<std::int64_t>(std::floor(box.left() / cell));
+        const auto x1 = static_cast<std::int64_t>(std::floor(box.right() / cell));
+        const auto y0 = static_cast<std::int64_t>(std::floor(box.top() / cell));
+        const auto y1 = static_cast<std::int64_t>(std::floor(box.bottom() / cell));
+        if ((x1 - x0) * (y1 - y0) > 4096) {
+            f(std::int64_t{-1});  // a huge label: one shared cell is enough to be checked
+            return;
+        }
+        for (std::int64_t y = y0; y <= y1; ++y) {
+            for (std::int64_t x = x0; x <= x1; ++x) {
+                f((y << 32) ^ (x & 0xFFFFFFFF));
+            }
+        }
+    }
+    std::vector<QRectF> boxes_;
+    std::unordered_map<std::int64_t, std::vector<std::size_t>> cells_;
+};
+
+// Text painters made once per text symbol of a drawing.
+class TextPainters {
+public:
+    explicit TextPainters(const DrawContext& context) : context_(context) {}
+    const TextPainter& For(const TextSymbol& symbol) {
+        auto& slot = painters_[&symbol];
+        if (!slot) {
+            slot = std::make_unique<TextPainter>(symbol, context_.Transform.UnitsPerPixel(),
+                                                 context_.SymbolScale);
+        }
+        return *slot;
+    }
+
+private:
+    const DrawContext& context_;
+    std::map<const TextSymbol*, std::unique_ptr<TextPainter>> painters_;
+};
+
+template <typename Visit>
+bool VisitLabelled(const MapLayer& layer, const std::string& fieldName, const DrawContext& context,
+                   Visit&& visit) {
+    const auto field = layer.FieldIndex(fieldName);
+    if (!field || context.Painter == nullptr) {
+        return !context.Cancelled();
+    }
+    bool cancelled = false;
+    layer.VisitFeatures(context.Transform.Extent(), [&](const FeatureView& feature) {
+        if (cancelled || context.Cancelled()) {
+            cancelled = true;
+            return;
+        }
+        const std::string text = ValueText(layer.Attribute(feature.Row(), *field));
+        if (text.empty()) {
+            return;
+        }
+        const auto anchor = LabelAnchor(feature);
+        if (!anchor) {
+            return;
+        }
+        visit(feature.Row(), text, context.Transform.ToDevice(anchor->X, anchor->Y));
+    });
+    return !cancelled && !context.Cancelled();
+}
+
+}  // namespace
+
+std::optional<Point> LabelAnchor(const FeatureView& feature) {
+    if (feature.IsNull()) {
+        return std::nullopt;
+    }
+    switch (feature.Type()) {
+        case ShapeType::Point:
+        case ShapeType::MultiPoint: {
+            const auto xy = feature.Part(0);
+            if (xy.size() < 2 || std::isnan(xy[0]) || std::isnan(xy[1])) {
+                return std::nullopt;
+            }
+            return Point{xy[0], xy[1]};
+        }
+        case ShapeType::Line:
+            return LineMiddle(feature);
+        case ShapeType::Polygon:
+            return InsidePoint(feature);
+    }
+    return std::nullopt;
+}
+
+bool DrawPlacedLabels(const MapLayer& layer, const LabelPlacer& placer,
+                      const DrawContext& context) {
+    const auto valueField =
+        placer.ValueField.empty() ? std::nullopt : layer.FieldIndex(placer.ValueField);
+    std::unordered_map<std::string, int> classes;
+    for (int i = placer.ValueCount() - 1; i >= 0; --i) {
+        classes[placer.Value(i)] = i;
+    }
+    enum Place { Above, On, Below };
+    std::vector<Place> order;
+    const Place preferred = placer.PlaceAbove   ? Above
+                            : placer.PlaceOn    ? On
+                            : placer.PlaceBelow ? Below
+                                                : On;
+    order.push_back(preferred);
+    for (Place p : {Above, On, Below}) {
+        if (p != preferred) {
+            order.push_back(p);
+        }
+    }
+    const double gap = std::max(0.0, placer.SymbolHeight) * context.SymbolScale / 2.0 + 1.0;
+    const std::optional<QColor> mask =
+        placer.MaskLabels ? std::optional<QColor>(ToQColor(placer.MaskColor)) : std::nullopt;
+    TextPainters painters(context);
+    Occupancy taken;
+    std::unordered_set<std::string> seen;
+    QPainter& painter = *context.Painter;
+    return VisitLabelled(
+        layer, placer.Field, context,
+        [&](std::uint32_t row, const std::string& text, const QPointF& anchor) {
+            const TextSymbol* symbol = placer.UseDefault ? &placer.DefaultSymbol : nullptr;
+            if (valueField) {
+                const auto found = classes.find(ValueText(layer.Attribute(row, *valueField)));
+                if (found != classes.end()) {
+                    symbol = &placer.Symbol(found->second);
+                }
+            }
+            if (symbol == nullptr || (!placer.AllowDuplicates && seen.count(text) != 0)) {
+                return;
+            }
+            const TextPainter& tp = painters.For(*symbol);
+            if (!tp.Visible()) {
+                return;
+            }
+            const QString label = QString::fromStdString(text);
+            const int centre = static_cast<int>(TextAlignment::Center);
+            for (Place place : order) {
+                QPointF at = anchor;
+                int vertical = centre;
+                if (place == Above) {
+                    at.ry() -= gap;
+                    vertical = static_cast<int>(TextAlignment::Bottom);
+                } else if (place == Below) {
+                    at.ry() += gap;
+                    vertical = static_cast<int>(TextAlignment::Top);
+                }
+                const QRectF box = tp.Bounds(label, at, centre, vertical);
+                if (taken.Free(box)) {
+                    taken.Take(box);
+                    tp.Draw(painter, label, at, centre, vertical, mask);
+                    seen.insert(text);
+                    return;
+                }
+            }
+        });
+}
+
+bool DrawStaticLabels(const MapLayer& layer, const LabelRenderer& renderer,
+                      const DrawContext& context) {
+    const auto symbolField =
+        renderer.SymbolField.empty() ? std::nullopt : layer.FieldIndex(renderer.SymbolField);
+    TextPainters painters(context);
+    std::unordered_set<std::string> seen;
+    QPainter& painter = *context.Painter;
+    return VisitLabelled(layer, renderer.Field, context,
+                         [&](std::uint32_t row, const std::string& text, const QPointF& anchor) {
+                             if (!renderer.AllowDuplicates && !seen.insert(text).second) {
+                                 return;
+                             }
+                             int index = 0;
+                             if (symbolField) {
+                                 const auto number =
+                                     ValueNumber(layer.Attribute(row, *symbolField));
+                                 if (number && *number >= 0 && *number < renderer.SymbolCount()) {
+                                     index = static_cast<int>(*number);
+                                 }
+                             }
+                             const TextSymbol& symbol = renderer.Symbol(index);
+                             const TextPainter& tp = painters.For(symbol);
+                             if (tp.Visible()) {
+                                 tp.Draw(painter, QString::fromStdString(text), anchor,
+                                         symbol.HorizontalAlignment, symbol.VerticalAlignment);
+                             }
+                         });
+}
+
+}  // namespace engine::detail

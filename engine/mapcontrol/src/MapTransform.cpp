@@ -1,0 +1,27 @@
+#include "engine/MapTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+MapTransform::MapTransform(const Rectangle& requested, const QSizeF& pixels) : pixels_(pixels) {
+    if (pixels.width() <= 0.0 || pixels.height() <= 0.0 || requested.IsEmpty()) {
+        extent_ = requested;
+        return;
+    }
+    const double width = std::max(requested.Width(), 1e-12);
+    const double height = std::max(requested.Height(), 1e-12);
+    unitsPerPixel_ = std::max(width / pixels.width(), height / pixels.height());
+    if (!std::isfinite(unitsPerPixel_) || unitsPerPixel_ <= 0.0) {
+        unitsPerPixel_ = 0.0;
+        extent_ = requested;
+        return;
+    }
+    const Point c = requested.Center();
+    const double halfW = pixels.width() * unitsPerPixel_ / 2.0;
+    const double halfH = pixels.height() * unitsPerPixel_ / 2.0;
+    extent_ = Rectangle(c.X - halfW, c.Y - halfH, c.X + halfW, c.Y + halfH);
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+// Small vector layers for rendering tests, written with OGR into a temporary folder and opened
+// as engine layers.
+#include <QImage>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/LayerDrawing.h"
+#include "engine/MapLayer.h"
+
+namespace testlayers {
+
+struct Feature {
+    std::string Wkt;
+    std::string Name;
+    double Value = 0.0;
+};
+
+/// Writes a shapefile `name`.shp into `folder` with the fields NAME (text) and VALUE (real);
+/// returns its path ("" on failure).
+std::string WriteShapefile(const std::string& folder, const std::string& name,
+                           const std::vector<Feature>& features);
+
+/// Writes and opens the layer.
+std::unique_ptr<engine::MapLayer> MakeLayer(const std::string& folder, const std::string& name,
+                                            const std::vector<Feature>& features);
+
+/// Draws one layer on a white image of the given size showing `extent`.
+QImage Render(const engine::Layer& layer, const engine::Rectangle& extent, int width, int height);
+
+/// The pixel as a 24-bit colour number.
+std::uint32_t At(const QImage& image, int x, int y);
+
+}  // namespace testlayers
