@@ -51,6 +51,9 @@ QPoint ClampMessageBoxPosition(int x, int y, QSize box, QSize screen) {
 QMessageBox::StandardButton TimedMessageBox(QWidget* owner, const QString& text,
                                             const QString& caption, const MessageBoxType& type,
                                             int x, int y, double seconds) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        return QMessageBox::NoButton;  // no widgets without an application object
+    }
     QMessageBox box(type.icon, caption, text, type.buttons, owner);
     if (type.defaultButton != QMessageBox::NoButton) {
         box.setDefaultButton(type.defaultButton);

@@ -22,7 +22,8 @@ struct MessageBoxType {
 // ClampMessageBoxPosition) and kept above other windows. With seconds of 0 or
 // more (fractions allowed) the box presses its default button by itself after
 // that time; −1 (or any negative number) leaves it open. Each box has its own
-// timer, so boxes shown at the same time do not disturb each other.
+// timer, so boxes shown at the same time do not disturb each other. Without a
+// QApplication nothing is shown and the answer is QMessageBox::NoButton.
 QMessageBox::StandardButton TimedMessageBox(QWidget* owner, const QString& text,
                                             const QString& caption,
                                             const MessageBoxType& type = MessageBoxType(),
