@@ -13,6 +13,19 @@ lexvel::clsRecursos& Resources() {
     return resources;
 }
 
+namespace {
+
+// Real numbers are shown with 15 significant digits, so sums such as 0.1 + 0.2
+// read "0.3" and not their last binary digits.
+QString ArgumentText(const QVariant& arg) {
+    if (arg.typeId() == QMetaType::Double || arg.typeId() == QMetaType::Float) {
+        return QString::number(arg.toDouble(), 'g', 15);
+    }
+    return ValueToText(arg);
+}
+
+}  // namespace
+
 QString FormatText(const QString& stored, const QVariantList& args) {
     QString result;
     result.reserve(stored.size());
@@ -40,7 +53,7 @@ QString FormatText(const QString& stored, const QVariantList& args) {
                 ++end;
             }
             if (number <= args.size()) {
-                result += ValueToText(args[static_cast<qsizetype>(number - 1)]);
+                result += ArgumentText(args[static_cast<qsizetype>(number - 1)]);
             } else {
                 result += QStringView(stored).mid(i, end - i);
             }

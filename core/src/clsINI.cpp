@@ -24,6 +24,28 @@ clsINI::clsINI() = default;
 
 clsINI::clsINI(const QString& path, const QString& section) : path_(path), section_(section) {}
 
+clsINI::clsINI(clsINI&& other) noexcept {
+    *this = std::move(other);
+}
+
+clsINI& clsINI::operator=(clsINI&& other) noexcept {
+    if (this != &other) {
+        Flush();
+        path_ = std::move(other.path_);
+        section_ = std::move(other.section_);
+        autoFlush_ = other.autoFlush_;
+        document_ = std::move(other.document_);
+        loadedTime_ = other.loadedTime_;
+        loadedSize_ = other.loadedSize_;
+        loaded_ = other.loaded_ && document_ != nullptr;
+        dirty_ = other.dirty_ && document_ != nullptr;
+        other.path_.clear();
+        other.loaded_ = false;
+        other.dirty_ = false;
+    }
+    return *this;
+}
+
 clsINI::~clsINI() {
     Flush();
 }
@@ -186,7 +208,7 @@ bool clsINI::Clear() {
 }
 
 bool clsINI::Flush() {
-    if (!dirty_) {
+    if (!dirty_ || document_ == nullptr) {
         return true;
     }
     if (!WriteFileAtomically(path_, document_->ToBytes())) {

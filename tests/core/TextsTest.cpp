@@ -39,6 +39,7 @@ TEST(FormatText, PlaceholderRules) {
         {"@x@", {"a"}, "@x@"},
         {"", {"a"}, ""},
         {"@1|@2|@3", {2.5, true, -7}, "2.5|True|-7"},
+        {"@1", {0.1 + 0.2}, "0.3"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatText(QString::fromUtf8(c.stored), c.args), QString::fromUtf8(c.expected))

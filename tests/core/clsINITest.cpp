@@ -196,6 +196,17 @@ TEST_F(IniFile, BatchedWritesWaitForFlushAndExternalChangesAreSeen) {
     EXPECT_EQ(ini.GetValue("k", 0), 22222);
 }
 
+TEST_F(IniFile, MovedObjectKeepsPendingChanges) {
+    const QString path = dir_.filePath("moved.pjk");
+    clsINI first(path, "s");
+    first.AutoFlush(false);
+    first.SetValue("k", 1);
+    clsINI second = std::move(first);
+    EXPECT_EQ(second.GetValue("k", 0), 1);
+    EXPECT_TRUE(second.Flush());
+    EXPECT_EQ(Bytes(path), QByteArray("[s]\r\nk=1\r\n"));
+}
+
 // A write that fails half-way (here: the file-size limit) leaves the file as it was.
 TEST_F(IniFile, FailedWriteKeepsThePreviousFile) {
     const QString path = Write(kWindowsProject);

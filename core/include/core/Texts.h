@@ -22,7 +22,8 @@ lexvel::clsRecursos& Resources();
 // for "@k", the whole run of digits being the number), "@0" a line break
 // ("\n"), "@@" one "@". A placeholder without its argument stays as written;
 // extra arguments are ignored; text inside an argument is never read as a
-// placeholder. Arguments are turned into text as ValueToText does.
+// placeholder. Arguments are turned into text as ValueToText does, real
+// numbers with 15 significant digits.
 QString FormatText(const QString& stored, const QVariantList& args = {});
 
 // Text `id` of the language library in the current language, filled in with

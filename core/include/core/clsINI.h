@@ -37,6 +37,9 @@ public:
     explicit clsINI(const QString& path, const QString& section = QString());
     clsINI(const clsINI&) = delete;
     clsINI& operator=(const clsINI&) = delete;
+    // A moved-from object is empty and writes nothing.
+    clsINI(clsINI&& other) noexcept;
+    clsINI& operator=(clsINI&& other) noexcept;
     ~clsINI();
 
     const QString& Path() const { return path_; }
