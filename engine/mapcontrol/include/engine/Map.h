@@ -1,0 +1,202 @@
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <QStringList>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/LayerDrawing.h"
+#include "engine/Layers.h"
+#include "engine/MapTransform.h"
+#include "engine/Shapes.h"
+#include "engine/Symbol.h"
+
+class QPainter;
+class QScrollBar;
+class QEventLoop;
+
+namespace engine {
+
+/// Mouse pointer numbers of `Map::SetMousePointer` and the cursor each one shows.
+enum class MousePointerRole : int {
+    Default = 0,
+    Arrow = 1,
+    Cross = 2,
+    IBeam = 3,
+    Hourglass = 11,
+    ZoomIn = 51,
+    ZoomOut = 52,
+    Pan = 53,
+    Panning = 54,
+    Selection = 55,
+    Hyperlink = 57,
+};
+
+/// Export types of `Map::ExportMap`.
+enum class ExportType : int {
+    MetafileFile = 0,
+    BitmapFile = 1,
+    MetafileClipboard = 2,
+    BitmapClipboard = 3
+};
+
+/// The map control: a widget that draws its `Layers` (position 0 on top) for the current
+/// `Extent`, lets the user draw shapes on it, and hands every mouse action to its owner.
+///
+/// Control coordinates (mouse events, `ToMapPoint`, `ToMapDistance`) are twips, 1440 to the
+/// inch, converted through the widget's logical DPI. Colours are 24-bit numbers blue × 65536 +
+/// green × 256 + red.
+///
+/// Drawing: each layer is drawn into an image of its own, kept until the view or the layer
+/// list changes or `Refresh` is called; a redraw composes these images from the bottom layer
+/// up and, around each layer, emits `BeforeLayerDraw(i)` and `AfterLayerDraw(i)` on the
+/// user-interface thread. During those signals `DrawShape` and `DrawText` draw onto the picture
+/// being made (or onto the device of `OutputMap`); the after-draw signal of layer 0 is where
+/// the selection and other decorations go. Outside a redraw they draw straight onto the shown
+/// picture until the next redraw. Changing the extent schedules one redraw, however many
+/// changes come before it runs.
+///
+/// Tracking (`TrackRectangle`, `TrackCircle`, `TrackLine`, `TrackPolygon`, `Pan`) is modal: the
+/// call returns when the user has finished, with the shape, or with nothing when the user
+/// abandoned it (Esc or the right button). Called from a `MouseDown` handler, tracking starts
+/// at that press. Mouse events keep being emitted while tracking runs.
+class Map : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Map(QWidget* parent = nullptr);
+    ~Map() override;
+
+    engine::Layers& Layers() { return layers_; }
+    const engine::Layers& Layers() const { return layers_; }
+
+    /// The visible extent: the requested one widened to the control's proportions.
+    Rectangle Extent() const;
+    /// Shows `extent` (an empty rectangle is ignored) and schedules a redraw.
+    void SetExtent(const Rectangle& extent);
+    /// The union of the layers' extents, unless set explicitly.
+    Rectangle FullExtent() const;
+    /// Sets the full extent; an empty rectangle returns to the layers' union.
+    void SetFullExtent(const Rectangle& extent);
+    void CenterAt(double x, double y);
+
+    int MousePointer() const { return mousePointer_; }
+    void SetMousePointer(int pointer);
+    std::uint32_t BackColor() const { return backColor_; }
+    void SetBackColor(std::uint32_t color);
+    bool ScrollBars() const { return scrollBarsOn_; }
+    void SetScrollBars(bool on);
+
+    /// Forgets every layer image and redraws now.
+    void Refresh();
+    /// Forgets the image of one layer (by position) and redraws now.
+    void RefreshLayer(std::size_t position);
+
+    Point ToMapPoint(double x, double y) const;
+    double ToMapDistance(double twips) const;
+    /// The control position (twips) of a map point.
+    QPointF FromMapPoint(const Point& p) const;
+    double TwipsPerPixelX() const;
+    double TwipsPerPixelY() const;
+
+    void DrawShape(const Shape& shape, const Symbol& symbol);
+    void DrawText(const std::string& text, const Point& at, const TextSymbol& symbol);
+    /// The painter of the drawing in progress (inside the draw signals), else nullptr; lets
+    /// owners paint images of their own under or over a layer.
+    QPainter* DrawingPainter() const;
+    /// The transform of the drawing in progress, else the screen's.
+    const MapTransform& DrawingTransform() const;
+
+    std::optional<Rectangle> TrackRectangle();
+    std::optional<Ellipse> TrackCircle();
+    std::optional<Line> TrackLine();
+    std::optional<engine::Polygon> TrackPolygon();
+    void Pan();
+    bool Tracking() const;
+
+    /// The picture on screen, made first when a redraw is pending.
+    QImage Picture();
+    /// Draws the map for its current extent into `painter` at `target` (device units of the
+    /// painter), running the draw signals on that device. Symbols grow with the device's
+    /// resolution against the screen's.
+    void OutputMap(QPainter& painter, const QRectF& target);
+    /// Writes the picture: a bitmap file (PNG when the name ends in ".png", else BMP), an SVG
+    /// file, or the clipboard as SVG or bitmap. The size is the control's times `scaleFactor`.
+    bool ExportMap(int exportType, const QString& file, double scaleFactor = 1.0);
+
+signals:
+    /// Buttons: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt; x, y in twips.
+    void MouseDown(int button, int shift, double x, double y);
+    void MouseMove(int button, int shift, double x, double y);
+    void MouseUp(int button, int shift, double x, double y);
+    void DblClick();
+    void BeforeLayerDraw(int index);
+    void AfterLayerDraw(int index);
+    /// Files are dragged over the map; set `*accept` to take the drop.
+    void DragOver(const QStringList& files, bool* accept);
+    void DragDrop(const QStringList& files);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    struct LayerImage;
+    struct TrackState;
+
+    QSize MapSize() const;
+    MapTransform ScreenTransform() const;
+    void ScheduleRedraw();
+    void EnsureDrawn();
+    void Redraw();
+    void Compose(QPainter& painter, const DrawContext& context, bool useCache);
+    void UpdateScrollBars();
+    void ScrollBarMoved();
+
+    // Tracking.
+    enum class TrackKind { Rectangle, Circle, Line, Polygon, Pan };
+    bool RunTracking(TrackKind kind);
+    void TrackPress(const QPointF& pixel, Qt::MouseButton button);
+    void TrackMove(const QPointF& pixel);
+    void TrackRelease(const QPointF& pixel, Qt::MouseButton button);
+    void FinishTracking(bool abandoned);
+    void PaintRubberBand(QPainter& painter) const;
+
+    engine::Layers layers_;
+    std::optional<Rectangle> requested_;
+    std::optional<Rectangle> fullExtent_;
+    int mousePointer_ = 0;
+    std::uint32_t backColor_ = 0xFFFFFF;
+    bool scrollBarsOn_ = false;
+    bool updatingScrollBars_ = false;
+    QScrollBar* horizontal_ = nullptr;
+    QScrollBar* vertical_ = nullptr;
+
+    QImage picture_;
+    MapTransform pictureTransform_;
+    bool redrawPending_ = true;
+    std::vector<std::unique_ptr<LayerImage>> layerImages_;
+    QPainter* drawingPainter_ = nullptr;
+    const DrawContext* drawingContext_ = nullptr;
+    MapTransform screenTransform_;
+
+    Qt::MouseButtons buttonsDown_;
+    QPointF lastPress_;
+    std::unique_ptr<TrackState> track_;
+};
+
+}  // namespace engine

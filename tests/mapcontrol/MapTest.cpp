@@ -1,0 +1,439 @@
+// The map control: view arithmetic, layer order and draw signals, tracking driven by synthetic
+// mouse events, export read back.
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDomDocument>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "TestLayers.h"
+#include "engine/Map.h"
+#include "engine/MapColor.h"
+
+namespace {
+
+using testlayers::At;
+
+constexpr std::uint32_t White = 0xFFFFFF;
+constexpr std::uint32_t Red = 0x0000FF;
+constexpr std::uint32_t Blue = 0xFF0000;
+constexpr std::uint32_t Green = 0x00FF00;
+
+engine::Symbol Fill(std::uint32_t color) {
+    engine::Symbol s;
+    s.SymbolType = 2;
+    s.Color = color;
+    s.Outline = false;
+    s.Size = 0;
+    return s;
+}
+
+void Mouse(QWidget* w, QEvent::Type type, QPointF pos, Qt::MouseButton button,
+           Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QMouseEvent event(type, pos, w->mapToGlobal(pos), button, held, modifiers);
+    QApplication::sendEvent(w, &event);
+}
+
+void Press(QWidget* w, QPointF pos, Qt::MouseButton button = Qt::LeftButton,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    Mouse(w, QEvent::MouseButtonPress, pos, button, button, modifiers);
+}
+void Move(QWidget* w, QPointF pos, Qt::MouseButtons held = Qt::LeftButton) {
+    Mouse(w, QEvent::MouseMove, pos, Qt::NoButton, held);
+}
+void Release(QWidget* w, QPointF pos, Qt::MouseButton button = Qt::LeftButton) {
+    Mouse(w, QEvent::MouseButtonRelease, pos, button, Qt::NoButton);
+}
+
+// Runs `steps` once the modal tracking below has started.
+void Later(std::function<void()> steps) {
+    QTimer::singleShot(0, std::move(steps));
+}
+
+class MapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        map.resize(200, 100);
+        // Two overlapping squares: "low" (added first, drawn below) and "high" on top.
+        auto low = testlayers::MakeLayer(dir.path().toStdString(), "low",
+                                         {{"POLYGON((0 0,60 0,60 60,0 60,0 0))", "L", 1}});
+        auto high =
+            testlayers::MakeLayer(dir.path().toStdString(), "high",
+                                  {{"POLYGON((40 40,100 40,100 100,40 100,40 40))", "H", 2}});
+        ASSERT_TRUE(low->Valid());
+        ASSERT_TRUE(high->Valid());
+        low->Symbol = Fill(Red);
+        high->Symbol = Fill(Blue);
+        ASSERT_TRUE(map.Layers().Add(std::move(low)));
+        ASSERT_TRUE(map.Layers().Add(std::move(high)));
+        map.SetExtent(engine::Rectangle(0, 0, 100, 100));
+    }
+    // The device pixel of a map point on the screen picture.
+    QPoint Pixel(double x, double y) {
+        const QPointF twips = map.FromMapPoint({x, y});
+        return QPoint(static_cast<int>(twips.x() / map.TwipsPerPixelX()),
+                      static_cast<int>(twips.y() / map.TwipsPerPixelY()));
+    }
+    std::uint32_t Colour(double x, double y) {
+        const QPoint p = Pixel(x, y);
+        return At(map.Picture(), p.x(), p.y());
+    }
+
+    QTemporaryDir dir;
+    engine::Map map;
+};
+
+TEST_F(MapTest, ExtentFitsTheControlAndConvertsTwips) {
+    // 100 x 100 map units on 200 x 100 pixels: one unit per pixel, widened along x.
+    const engine::Rectangle e = map.Extent();
+    EXPECT_DOUBLE_EQ(e.Left, -50);
+    EXPECT_DOUBLE_EQ(e.Right, 150);
+    EXPECT_DOUBLE_EQ(e.Bottom, 0);
+    EXPECT_DOUBLE_EQ(e.Top, 100);
+    const double tx = map.TwipsPerPixelX();
+    EXPECT_DOUBLE_EQ(tx, 1440.0 / map.logicalDpiX());
+    const engine::Point p = map.ToMapPoint(100 * tx, 25 * map.TwipsPerPixelY());
+    EXPECT_DOUBLE_EQ(p.X, 50);
+    EXPECT_DOUBLE_EQ(p.Y, 75);
+    EXPECT_DOUBLE_EQ(map.ToMapDistance(1440), map.logicalDpiX() * 1.0);
+    const QPointF back = map.FromMapPoint(p);
+    EXPECT_NEAR(back.x(), 100 * tx, 1e-9);
+
+    map.CenterAt(0, 0);
+    EXPECT_DOUBLE_EQ(map.Extent().Width(), 200);
+    EXPECT_DOUBLE_EQ(map.Extent().Center().X, 0);
+    EXPECT_DOUBLE_EQ(map.Extent().Center().Y, 0);
+
+    // An empty rectangle changes nothing.
+    map.SetExtent(engine::Rectangle(5, 5, 5, 5));
+    EXPECT_DOUBLE_EQ(map.Extent().Center().X, 0);
+
+    const engine::Rectangle full = map.FullExtent();
+    EXPECT_EQ(full, engine::Rectangle(0, 0, 100, 100));
+    map.SetFullExtent(engine::Rectangle(-10, -10, 10, 10));
+    EXPECT_EQ(map.FullExtent(), engine::Rectangle(-10, -10, 10, 10));
+}
+
+TEST_F(MapTest, TopLayerCoversTheBottomOneUntilMoved) {
+    EXPECT_EQ(Colour(50, 50), Blue);  // the overlap: "high" is position 0
+    EXPECT_EQ(Colour(20, 20), Red);
+    EXPECT_EQ(Colour(80, 80), Blue);
+    EXPECT_EQ(Colour(20, 80), White);
+    ASSERT_TRUE(map.Layers().MoveTo(0, 1));
+    map.Refresh();
+    EXPECT_EQ(Colour(50, 50), Red);
+    map.Layers().Item(0)->Visible = false;
+    map.Refresh();
+    EXPECT_EQ(Colour(50, 50), Blue);
+    map.SetBackColor(Green);
+    EXPECT_EQ(Colour(20, 80), Green);
+}
+
+TEST_F(MapTest, DrawSignalsRunBottomUpAndHooksDrawOnTop) {
+    std::vector<std::string> calls;
+    QObject::connect(&map, &engine::Map::BeforeLayerDraw,
+                     [&](int i) { calls.push_back("before" + std::to_string(i)); });
+    QObject::connect(&map, &engine::Map::AfterLayerDraw, [&](int i) {
+        calls.push_back("after" + std::to_string(i));
+        if (i == 0) {
+            // What the selection drawing does: a marker over everything.
+            engine::Symbol dot;
+            dot.Color = Green;
+            dot.Size = 9;
+            dot.Outline = false;
+            map.DrawShape(engine::Point{50, 50}, dot);
+        }
+    });
+    map.Refresh();
+    EXPECT_EQ(calls, (std::vector<std::string>{"before1", "after1", "before0", "after0"}));
+    EXPECT_EQ(Colour(50, 50), Green);
+
+    // Drawn outside a redraw, a shape shows until the next one.
+    calls.clear();
+    engine::Symbol frame = Fill(Red);
+    frame.Style = 1;  // transparent, outline only
+    frame.Outline = true;
+    frame.OutlineColor = Green;
+    frame.Size = 1;
+    map.DrawShape(engine::Rectangle(70, 10, 90, 30), frame);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(Colour(70, 20), Green);
+    EXPECT_EQ(Colour(80, 20), White);
+    map.Refresh();
+    EXPECT_EQ(Colour(70, 20), White);
+
+    // Setting the extent twice before the event loop runs draws once.
+    calls.clear();
+    map.SetExtent(engine::Rectangle(0, 0, 50, 50));
+    map.SetExtent(engine::Rectangle(0, 0, 100, 100));
+    map.Picture();
+    EXPECT_EQ(calls.size(), 4u);
+}
+
+TEST_F(MapTest, DrawTextAlignsOnItsPoint) {
+    engine::TextSymbol text;
+    text.Color = Green;
+    text.Height = 20;              // map units, 20 pixels here
+    text.HorizontalAlignment = 4;  // begins at the point
+    text.VerticalAlignment = 5;
+    map.DrawText("MMMM", engine::Point{-40, 90}, text);
+    const QImage picture = map.Picture();
+    const QPoint start = Pixel(-40, 90);
+    int left = 0;
+    int right = 0;
+    for (int y = start.y() - 10; y < start.y() + 10; ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixelColor(x, y).green() > 150 && picture.pixelColor(x, y).red() < 100) {
+                (x < start.x() ? left : right)++;
+            }
+        }
+    }
+    EXPECT_EQ(left, 0);
+    EXPECT_GT(right, 20);
+}
+
+TEST_F(MapTest, MouseEventsCarryButtonShiftAndTwips) {
+    std::vector<std::tuple<std::string, int, int, double, double>> seen;
+    QObject::connect(&map, &engine::Map::MouseDown, [&](int b, int s, double x, double y) {
+        seen.emplace_back("down", b, s, x, y);
+    });
+    QObject::connect(&map, &engine::Map::MouseMove, [&](int b, int s, double x, double y) {
+        seen.emplace_back("move", b, s, x, y);
+    });
+    QObject::connect(&map, &engine::Map::MouseUp, [&](int b, int s, double x, double y) {
+        seen.emplace_back("up", b, s, x, y);
+    });
+    Press(&map, {10, 20}, Qt::LeftButton, Qt::ShiftModifier);
+    Move(&map, {12, 20});
+    Release(&map, {12, 20});
+    Press(&map, {5, 5}, Qt::RightButton, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(seen.size(), 4u);
+    const double tx = map.TwipsPerPixelX();
+    EXPECT_EQ(seen[0], std::make_tuple(std::string("down"), 1, 1, 10 * tx, 20 * tx));
+    EXPECT_EQ(std::get<1>(seen[1]), 1);  // the left button is held while moving
+    EXPECT_EQ(std::get<0>(seen[2]), "up");
+    EXPECT_EQ(std::get<1>(seen[3]), 2);
+    EXPECT_EQ(std::get<2>(seen[3]), 6);
+}
+
+TEST_F(MapTest, TrackRectangleAndCircleFromAMouseDown) {
+    std::optional<engine::Rectangle> rectangle;
+    auto connection =
+        QObject::connect(&map, &engine::Map::MouseDown,
+                         [&](int, int, double, double) { rectangle = map.TrackRectangle(); });
+    Later([&] {
+        Move(&map, {120, 30});
+        EXPECT_TRUE(map.Tracking());
+        // The rubber band shows on the widget while the drag goes on: its left edge runs
+        // over the blue square.
+        const QImage shown = map.grab().toImage();
+        int band = 0;
+        for (int y = 12; y < 28; ++y) {
+            band += engine::FromQColor(shown.pixelColor(100, y)) != Blue;
+        }
+        EXPECT_GT(band, 10);
+        Release(&map, {120, 30});
+    });
+    Press(&map, {100, 10});
+    ASSERT_TRUE(rectangle.has_value());
+    EXPECT_DOUBLE_EQ(rectangle->Left, 50);
+    EXPECT_DOUBLE_EQ(rectangle->Right, 70);
+    EXPECT_DOUBLE_EQ(rectangle->Top, 90);
+    EXPECT_DOUBLE_EQ(rectangle->Bottom, 70);
+    EXPECT_FALSE(map.Tracking());
+
+    // Esc abandons and gives nothing.
+    Later([&] {
+        Move(&map, {150, 50});
+        QTest::keyClick(&map, Qt::Key_Escape);
+    });
+    Press(&map, {100, 10});
+    EXPECT_FALSE(rectangle.has_value());
+    Release(&map, {150, 50});
+    QObject::disconnect(connection);
+
+    std::optional<engine::Ellipse> circle;
+    connection = QObject::connect(&map, &engine::Map::MouseDown,
+                                  [&](int, int, double, double) { circle = map.TrackCircle(); });
+    Later([&] {
+        Move(&map, {130, 50});
+        Release(&map, {130, 50});
+    });
+    Press(&map, {100, 50});
+    ASSERT_TRUE(circle.has_value());
+    EXPECT_DOUBLE_EQ(circle->Center().X, 50);
+    EXPECT_DOUBLE_EQ(circle->Center().Y, 50);
+    EXPECT_DOUBLE_EQ(circle->Width(), 60);
+    QObject::disconnect(connection);
+}
+
+TEST_F(MapTest, TrackPolygonAndLineByClicks) {
+    std::optional<engine::Polygon> polygon;
+    auto connection =
+        QObject::connect(&map, &engine::Map::MouseDown,
+                         [&](int, int, double, double) { polygon = map.TrackPolygon(); });
+    Later([&] {
+        Release(&map, {60, 10});
+        Move(&map, {140, 10}, Qt::NoButton);
+        Press(&map, {140, 10});
+        Release(&map, {140, 10});
+        Press(&map, {140, 90});
+        Release(&map, {140, 90});
+        Mouse(&map, QEvent::MouseButtonDblClick, {140, 90}, Qt::LeftButton, Qt::LeftButton);
+        Release(&map, {140, 90});
+    });
+    Press(&map, {60, 10});
+    QObject::disconnect(connection);
+    ASSERT_TRUE(polygon.has_value());
+    ASSERT_EQ(polygon->Parts.size(), 1u);
+    EXPECT_EQ(polygon->Parts[0].size(), 4u);  // three corners, closed
+    EXPECT_DOUBLE_EQ(polygon->Area(), 80.0 * 80.0 / 2.0);
+
+    // A line ended with Enter; a right click abandons another.
+    std::optional<engine::Line> line;
+    connection = QObject::connect(&map, &engine::Map::MouseDown,
+                                  [&](int, int, double, double) { line = map.TrackLine(); });
+    Later([&] {
+        Release(&map, {50, 50});
+        Press(&map, {80, 50});
+        Release(&map, {80, 50});
+        Press(&map, {80, 90});
+        Release(&map, {80, 90});
+        QTest::keyClick(&map, Qt::Key_Return);
+    });
+    Press(&map, {50, 50});
+    ASSERT_TRUE(line.has_value());
+    EXPECT_DOUBLE_EQ(line->Length(), 70.0);
+    Later([&] {
+        Release(&map, {50, 50});
+        Press(&map, {80, 50});
+        Release(&map, {80, 50});
+        Press(&map, {90, 50}, Qt::RightButton);
+        Release(&map, {90, 50}, Qt::RightButton);
+    });
+    Press(&map, {50, 50});
+    EXPECT_FALSE(line.has_value());
+    QObject::disconnect(connection);
+}
+
+TEST_F(MapTest, PanMovesTheExtentWithTheHand) {
+    map.SetMousePointer(53);
+    EXPECT_EQ(map.cursor().shape(), Qt::OpenHandCursor);
+    auto connection = QObject::connect(&map, &engine::Map::MouseDown,
+                                       [&](int, int, double, double) { map.Pan(); });
+    Later([&] {
+        Move(&map, {110, 45});
+        EXPECT_EQ(map.cursor().shape(), Qt::ClosedHandCursor);
+        Move(&map, {120, 40});
+        Release(&map, {120, 40});
+    });
+    Press(&map, {100, 50});
+    QObject::disconnect(connection);
+    // Dragged 20 pixels right and 10 up: the view moved 20 units left and 10 down.
+    const engine::Rectangle e = map.Extent();
+    EXPECT_DOUBLE_EQ(e.Left, -70);
+    EXPECT_DOUBLE_EQ(e.Bottom, -10);
+    EXPECT_EQ(map.cursor().shape(), Qt::OpenHandCursor);
+    EXPECT_EQ(Colour(20, 20), Red);
+}
+
+TEST_F(MapTest, FilesDraggedAndDropped) {
+    QStringList over;
+    QStringList dropped;
+    QObject::connect(&map, &engine::Map::DragOver, [&](const QStringList& files, bool* accept) {
+        over = files;
+        *accept = !files.isEmpty();
+    });
+    QObject::connect(&map, &engine::Map::DragDrop,
+                     [&](const QStringList& files) { dropped = files; });
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp/a.shp"), QUrl::fromLocalFile("/tmp/b.pjk")});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&map, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(over, (QStringList{"/tmp/a.shp", "/tmp/b.pjk"}));
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&map, &drop);
+    EXPECT_EQ(dropped, over);
+}
+
+TEST_F(MapTest, ExportsReadBack) {
+    const QString bmp = dir.filePath("view.bmp");
+    ASSERT_TRUE(map.ExportMap(1, bmp, 1.0));
+    QImage image(bmp);
+    ASSERT_EQ(image.size(), QSize(200, 100));
+    EXPECT_EQ(At(image, Pixel(50, 50).x(), Pixel(50, 50).y()), Blue);
+    EXPECT_EQ(At(image, Pixel(20, 20).x(), Pixel(20, 20).y()), Red);
+
+    const QString png = dir.filePath("view.png");
+    ASSERT_TRUE(map.ExportMap(1, png, 2.0));
+    QImage large(png);
+    ASSERT_EQ(large.size(), QSize(400, 200));
+    EXPECT_EQ(At(large, 2 * Pixel(20, 20).x(), 2 * Pixel(20, 20).y()), Red);
+
+    const QString svg = dir.filePath("view.svg");
+    ASSERT_TRUE(map.ExportMap(0, svg, 1.0));
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(&file));
+    EXPECT_EQ(document.documentElement().tagName(), "svg");
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    QImage drawn(200, 100, QImage::Format_ARGB32);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    renderer.render(&painter);
+    painter.end();
+    EXPECT_EQ(At(drawn, Pixel(20, 20).x(), Pixel(20, 20).y()), Red);
+
+    // A folder that does not exist: failure, nothing written.
+    EXPECT_FALSE(map.ExportMap(1, dir.filePath("none/view.bmp"), 1.0));
+    EXPECT_FALSE(map.ExportMap(7, bmp, 1.0));
+
+    ASSERT_TRUE(map.ExportMap(3, QString(), 1.0));
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(200, 100));
+    ASSERT_TRUE(map.ExportMap(2, QString(), 1.0));
+    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->data("image/svg+xml").contains("<svg"));
+}
+
+TEST_F(MapTest, OutputMapRunsTheHooksOnTheDevice) {
+    int afterTop = 0;
+    QObject::connect(&map, &engine::Map::AfterLayerDraw, [&](int i) {
+        if (i == 0) {
+            ++afterTop;
+            engine::Symbol dot;
+            dot.Color = Green;
+            dot.Size = 5;
+            dot.Outline = false;
+            map.DrawShape(engine::Point{20, 80}, dot);
+        }
+    });
+    QImage page(500, 300, QImage::Format_ARGB32);
+    page.fill(Qt::black);
+    QPainter painter(&page);
+    map.OutputMap(painter, QRectF(100, 50, 400, 200));  // twice the control's size
+    painter.end();
+    EXPECT_EQ(afterTop, 1);
+    EXPECT_EQ(At(page, 50, 20), 0u);  // outside the target
+    // Inside: map (20, 20) is device (2 * 70, 2 * 80) from the target's corner.
+    EXPECT_EQ(At(page, 100 + 140, 50 + 160), Red);
+    EXPECT_EQ(At(page, 100 + 140, 50 + 40), Green);
+    EXPECT_EQ(At(page, 100 + 300, 50 + 150), White);
+}
+
+}  // namespace
