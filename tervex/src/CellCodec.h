@@ -103,6 +103,31 @@ public:
         return true;
     }
 
+    /// encode() over a run of values; false if any value has no integer form. The 2-byte case,
+    /// by far the most common, runs without branches: clamping first keeps the value within
+    /// 2^51, where adding and taking away 1.5 x 2^52 rounds to the nearest integer, halves to
+    /// even, exactly as nearbyint does in the default rounding mode.
+    bool encodeRun(const double* values, std::size_t count, uint8_t* out) const {
+        if (m_bpp != 2) {
+            bool ok = true;
+            for (std::size_t i = 0; i < count; ++i)
+                ok &= encode(values[i], out + i * static_cast<std::size_t>(m_bpp));
+            return ok;
+        }
+        constexpr double kRound = 6755399441055744.0;
+        bool nan = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            double raw = (values[i] - m_offset) * m_multiplier;
+            nan |= raw != raw;
+            raw = raw < -32768.0 ? -32768.0 : raw;
+            raw = raw > 32767.0 ? 32767.0 : raw;
+            const double rounded = (raw + kRound) - kRound;
+            const auto cell = static_cast<int16_t>(rounded);
+            std::memcpy(out + 2 * i, &cell, 2);
+        }
+        return !nan;
+    }
+
 private:
     int m_bpp = 2;
     double m_multiplier = 1;

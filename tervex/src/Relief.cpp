@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "CellCodec.h"
@@ -71,10 +72,88 @@ inline double cellIllumination(const double* const rows[3], int32_t c, int32_t w
     return 100 * dot / modul;
 }
 
+/// The same values as cellIllumination for the cells c0..c1-1 of a row whose eight
+/// neighbours all lie inside the grid and hold finite values. The neighbour vectors there are
+/// (i X, j Y, dz) with X = dx and Y = dy, so each cross product of two consecutive ones has
+/// terms with an exact zero factor; dropping those terms changes no rounding (a - (+-0) is a,
+/// 0 - b is -b), and every component is still stored through the 1e-10 rule at the same
+/// step. The third component of the sum is the same for every cell (nz). Written branch-free
+/// so the compiler can run it on several cells at once, in wider registers where the processor
+/// has them (the same operations in the same order, so the same results).
+__attribute__((target_clones("avx512f", "avx2", "default"))) void interiorRun(
+    const double* below, const double* row, const double* above, int32_t c0, int32_t c1, double X,
+    double Y, double nz, const V3& sun, double* out) {
+    auto snap = [](double v) { return (v < 0 ? -v : v) < 1e-10 ? 0.0 : v; };
+    for (int32_t c = c0; c < c1; ++c) {
+        const double z0 = row[c];
+        const double d0 = snap(row[c + 1] - z0);
+        const double d1 = snap(above[c + 1] - z0);
+        const double d2 = snap(above[c] - z0);
+        const double d3 = snap(above[c - 1] - z0);
+        const double d4 = snap(row[c - 1] - z0);
+        const double d5 = snap(below[c - 1] - z0);
+        const double d6 = snap(below[c] - z0);
+        const double d7 = snap(below[c + 1] - z0);
+        // Directions 7 -> 0, 0 -> 1, ... 6 -> 7, summed in that order.
+        double nx = snap(-(Y * d0));
+        double ny = snap(snap(d7 * X - X * d0));
+        nx = snap(nx + snap(-(d0 * Y)));
+        ny = snap(ny + snap(d0 * X - X * d1));
+        nx = snap(nx + snap(Y * d2 - d1 * Y));
+        ny = snap(ny + snap(-(X * d2)));
+        nx = snap(nx + snap(Y * d3 - d2 * Y));
+        ny = snap(ny + snap(-(d2 * X)));
+        nx = snap(nx + snap(Y * d4));
+        ny = snap(ny + snap(X * d4 - d3 * X));
+        nx = snap(nx + snap(d4 * Y));
+        ny = snap(ny + snap(X * d5 - d4 * X));
+        nx = snap(nx + snap(d5 * Y - Y * d6));
+        ny = snap(ny + snap(X * d6));
+        nx = snap(nx + snap(d6 * Y - Y * d7));
+        ny = snap(ny + snap(d6 * X));
+        const double dot = nx * sun.x + ny * sun.y + nz * sun.z;
+        const double modul = std::sqrt(nx * nx + ny * ny + nz * nz);
+        out[c] = 100 * dot / modul;
+    }
+}
+
+/// Third component of the normal sum, the same for every inner cell.
+double interiorNormalZ(double X, double Y) {
+    double nz = 0;
+    for (int k = 0; k < 8; ++k)
+        nz = clsVector::snap(nz + clsVector::snap(X * Y));
+    return nz;
+}
+
+bool allFinite(const double* values, std::size_t count) {
+    bool finite = true;
+    for (std::size_t i = 0; i < count; ++i)
+        finite &= std::isfinite(values[i]);
+    return finite;
+}
+
 struct MinMax {
     double min = 0, max = 0;
     bool valid = false;
     bool failed = false;
+    /// note() over a run, as one pass the compiler can vectorise.
+    void noteRun(const double* values, std::size_t count, double noData) {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        double lo = inf, hi = -inf;
+        bool any = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            const bool counted = values[i] != noData;
+            any |= counted;
+            const double forMin = counted ? values[i] : inf;
+            const double forMax = counted ? values[i] : -inf;
+            lo = forMin < lo ? forMin : lo;
+            hi = forMax > hi ? forMax : hi;
+        }
+        if (!any)
+            return;
+        note(lo, noData);
+        note(hi, noData);
+    }
     void note(double v, double noData) {
         if (v == noData)
             return;
@@ -197,12 +276,12 @@ std::unique_ptr<clsDatFile> Passes::illumination(Grid& grid, const std::string& 
         const std::size_t w = static_cast<std::size_t>(width);
         const int32_t block = rowsPerBlock(width);
         const V3 sunV{sun.x(), sun.y(), sun.z()};
+        const double innerZ = interiorNormalZ(clsVector::snap(dx), clsVector::snap(dy));
         const CellCodec codec(model->m_bytesPerPixel, model->m_multiplier, model->m_offset);
         const std::size_t bpp = static_cast<std::size_t>(codec.bytes());
         // The block's rows plus the row below and the row above it.
         std::vector<double> window((static_cast<std::size_t>(block) + 2) * w);
         std::vector<uint8_t> raw(static_cast<std::size_t>(block) * w * bpp);
-        MinMax total;
         bool ok = true;
         for (int32_t r0 = 0; r0 < height && ok; r0 += block) {
             const int32_t rows = std::min(block, height - r0);
@@ -214,10 +293,13 @@ std::unique_ptr<clsDatFile> Passes::illumination(Grid& grid, const std::string& 
             }
             const double* base =
                 window.data() - static_cast<std::ptrdiff_t>(first) * width;  // row r at base + r*w
+            const bool finite =
+                allFinite(window.data(), static_cast<std::size_t>(last - first + 1) * w);
             std::vector<MinMax> parts(workerCount());
             std::atomic<std::size_t> nextPart{0};
             parallelFor(static_cast<std::size_t>(rows), 8, [&](std::size_t begin, std::size_t end) {
                 MinMax& mm = parts[nextPart++];
+                std::vector<double> values(w);
                 for (std::size_t i = begin; i < end; ++i) {
                     const int32_t r = r0 + static_cast<int32_t>(i);
                     const double* rowsAround[3] = {
@@ -225,13 +307,23 @@ std::unique_ptr<clsDatFile> Passes::illumination(Grid& grid, const std::string& 
                         base + static_cast<std::ptrdiff_t>(r) * width,
                         r + 1 < height ? base + static_cast<std::ptrdiff_t>(r + 1) * width
                                        : nullptr};
-                    uint8_t* out = raw.data() + i * w * bpp;
-                    for (int32_t c = 0; c < width; ++c) {
-                        const double v = cellIllumination(rowsAround, c, width, dx, dy, sunV);
-                        mm.note(v, model->m_noData);
-                        if (!codec.encode(v, out + static_cast<std::size_t>(c) * bpp))
-                            mm.failed = true;
+                    const bool inner =
+                        finite && rowsAround[0] != nullptr && rowsAround[2] != nullptr && width > 2;
+                    if (inner) {
+                        interiorRun(rowsAround[0], rowsAround[1], rowsAround[2], 1, width - 1, dx,
+                                    dy, innerZ, sunV, values.data());
+                        values[0] = cellIllumination(rowsAround, 0, width, dx, dy, sunV);
+                        values[w - 1] =
+                            cellIllumination(rowsAround, width - 1, width, dx, dy, sunV);
+                    } else {
+                        for (int32_t c = 0; c < width; ++c) {
+                            values[static_cast<std::size_t>(c)] =
+                                cellIllumination(rowsAround, c, width, dx, dy, sunV);
+                        }
                     }
+                    if (!codec.encodeRun(values.data(), w, raw.data() + i * w * bpp))
+                        mm.failed = true;
+                    mm.noteRun(values.data(), w, model->m_noData);
                 }
             });
             for (const MinMax& mm : parts) {

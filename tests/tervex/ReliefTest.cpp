@@ -79,6 +79,10 @@ std::vector<int16_t> referenceModel(const std::vector<double>& z, int32_t w, int
 }
 
 double terrain(int32_t c, int32_t r) {
+    if (c > 40 && c < 90 && r > 20 && r < 60)
+        return 321.5;  // a plateau: zero slopes and exact zeros
+    if (c % 97 == 0)
+        return 500;  // steps between ridges
     return 500 + 120 * std::sin(c * 0.37) * std::cos(r * 0.23) +
            ((c * 7919 + r * 104729) % 13) * 0.35;
 }

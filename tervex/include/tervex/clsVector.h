@@ -33,7 +33,7 @@ public:
     void ProjectarSobrePla(const clsVector& cNormal);
 
     /// The storage rule of the components: 0 for magnitudes below 1e-10.
-    static double snap(double v) { return (v < 1e-10 && v > -1e-10) ? 0.0 : v; }
+    static double snap(double v) { return (v < 0 ? -v : v) < 1e-10 ? 0.0 : v; }
 
 private:
     double m_x = 0, m_y = 0, m_z = 0;
