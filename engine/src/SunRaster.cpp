@@ -81,6 +81,11 @@ bool ReadSunRaster(const std::string& path, SunImage& image, std::string& error)
     std::vector<std::uint8_t> unpacked;
     const std::uint8_t* data = file.data() + start;
     if (type == 2) {
+        // A run of 3 bytes gives at most 256: a shorter file cannot hold the image.
+        if (wanted / 86 > file.size() - start) {
+            error = "Sun raster data cut short";
+            return false;
+        }
         if (!Unpack(data, file.size() - start, wanted, unpacked)) {
             error = "Sun raster data cut short";
             return false;

@@ -124,3 +124,16 @@ TEST(LayersTest, AddOnTopFindMoveAndRemove) {
     layers.Clear();
     EXPECT_EQ(layers.Count(), 0u);
 }
+
+TEST(OtherFormatsTest, E00ArcsOpenDirectly) {
+    MapLayer layer(std::string(ENGINE_TEST_DATA) + "/arcs.e00");
+    ASSERT_TRUE(layer.Valid()) << layer.OpenError();
+    EXPECT_EQ(layer.ShapeType(), 22);
+    EXPECT_EQ(layer.Name, "arcs");
+    Recordset rs = layer.Records();
+    ASSERT_EQ(rs.Count(), 2);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Fields("TNODE_")->Text(), "3");
+    EXPECT_DOUBLE_EQ(std::get<Line>(rs.Shape()).Length(), 20.0);
+    EXPECT_EQ(layer.SearchExpression("FNODE_ = 1")->FeatureId(), rs.FeatureId() - 1);
+}

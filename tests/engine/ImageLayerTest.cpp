@@ -155,6 +155,7 @@ TEST(ImageLayerTest, WorldFilePlacesTheImageAndTransparencyHidesOneColour) {
 TEST(ImageLayerTest, BitmapWithBpwAndUnreadableFiles) {
     enginetest::TempFolder dir;
     const std::string bmp = dir.File("scan.bmp");
+    GDALAllRegister();
     GDALDatasetH mem = GDALCreate(GDALGetDriverByName("MEM"), "", 2, 2, 1, GDT_Byte, nullptr);
     GDALClose(GDALCreateCopy(GDALGetDriverByName("BMP"), bmp.c_str(), mem, FALSE, nullptr, nullptr,
                              nullptr));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "TestFiles.h"
 #include "engine/MapLayer.h"
@@ -275,4 +276,53 @@ TEST(ShapefileDamageTest, CorruptPartTablesBecomeNullGeometry) {
     EXPECT_TRUE(layer.Feature(0).IsNull());
     EXPECT_FALSE(layer.Feature(1).IsNull());
     EXPECT_EQ(layer.Extent(), Rectangle(5, 5, 6, 6));
+}
+
+TEST(ShapefileDamageTest, RandomlyDamagedFilesNeverCrash) {
+    enginetest::TempFolder dir;
+    const std::string original = dir.File("orig.shp");
+    std::vector<FeatureSpec> features;
+    for (int i = 0; i < 40; ++i) {
+        const double x = i * 3.0;
+        features.push_back(
+            {"MULTIPOLYGON(((" + std::to_string(x) + " 0," + std::to_string(x + 2) + " 0," +
+                 std::to_string(x + 2) + " 2," + std::to_string(x) + " 0)),((" + std::to_string(x) +
+                 " 5," + std::to_string(x + 1) + " 5," + std::to_string(x) + " 6," +
+                 std::to_string(x) + " 5)))",
+             {std::string("n") + std::to_string(i), i, i * 0.5, std::string("2001/01/01"), 1}});
+    }
+    ASSERT_TRUE(
+        enginetest::WriteVector(original, "ESRI Shapefile", wkbMultiPolygon, kFields, features));
+    std::mt19937 rng(99);
+    for (int round = 0; round < 150; ++round) {
+        for (const char* ext : {"shp", "shx", "dbf"}) {
+            std::filesystem::copy_file(dir.File(std::string("orig.") + ext),
+                                       dir.File(std::string("bad.") + ext),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        const char* victim = round % 3 == 0 ? "bad.shp" : round % 3 == 1 ? "bad.shx" : "bad.dbf";
+        const std::string path = dir.File(victim);
+        const auto size = std::filesystem::file_size(path);
+        for (int k = 0; k < 6; ++k) {
+            const std::size_t at = std::uniform_int_distribution<std::size_t>(0, size - 1)(rng);
+            enginetest::Patch(path, at, {static_cast<unsigned char>(rng())});
+        }
+        if (round % 5 == 0) {
+            enginetest::Truncate(path, std::uniform_int_distribution<std::uintmax_t>(0, size)(rng));
+        }
+        MapLayer layer(dir.File("bad.shp"));
+        if (!layer.Valid()) {
+            continue;
+        }
+        Recordset rs = layer.Records();
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            for (const char* field : {"NAME", "POP", "AREA", "WHEN", "FLAG", "shape"}) {
+                (void)rs.Fields(field);
+            }
+        }
+        (void)layer.SearchShape(Rectangle(0, 0, 60, 6), 6, "POP > 3");
+        (void)layer.SearchShape(Point{1.5, 0.5}, 12, "");
+        (void)layer.SearchByDistance(Point{10, 3}, 4, "NAME like 'n1%'");
+        (void)layer.Records().CalculateStatistics("AREA");
+    }
 }
