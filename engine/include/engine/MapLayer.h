@@ -34,7 +34,8 @@ enum class SearchMethod : int {
 /// - a path to a shapefile (.shp; read directly, the .dbf read in place on demand);
 /// - "[arc]" + coverage folder + "." + table kind + subclass, an ARC/INFO binary coverage:
 ///   ".aat" its arcs, ".pat" its polygons (or its label points when it has no polygons),
-///   ".txt" its annotation, ".tat"/".pat" + subclass its annotation / region subclass;
+///   ".txt" its annotation, ".tat"/".pat" + subclass its annotation / region subclass
+///   (node tables ".nat" and route subclasses ".rat" have no GDAL layer: the layer is invalid);
 /// - "[CAD]", "[CADPoint]", "[CADLine]", "[CADArea]" or "[CADText]" + a DXF, DWG or DGN path:
 ///   the drawing's entities of that kind (all, points, lines, closed areas, texts);
 /// - a path to a GeoPackage, GeoJSON or E00 file, or any other vector source OGR opens (its
@@ -99,10 +100,22 @@ public:
     std::optional<Recordset> SearchByDistance(const Shape& shape, double distance,
                                               const std::string& expression,
                                               std::string* error = nullptr) const;
-    /// Features whose attributes satisfy `expression` (the language is described in the
-    /// engine's Expression.h of the sources: =, <>, <, <=, >, >=, LIKE with % and _, AND, OR,
-    /// NOT, parentheses, field names bare or in double quotes, 'text' with '' inside, numbers,
-    /// True/False, FeatureId). "FeatureId = n" is answered by lookup, without a scan.
+    /// Features whose attributes satisfy `expression`, written in this language:
+    ///
+    ///   expression := term { OR term }          term := factor { AND factor }
+    ///   factor     := NOT factor | "(" expression ")" | TRUE | FALSE | comparison
+    ///               | a Boolean field alone
+    ///   comparison := operand ( = | <> | != | < | <= | > | >= ) operand
+    ///               | operand [NOT] LIKE 'pattern'      (% any run, _ one character)
+    ///   operand    := field | 'text' ('' for a quote) | number | TRUE | FALSE | #YYYY-MM-DD#
+    ///   field      := name | "quoted name" | FeatureId
+    ///
+    /// Keywords and field names ignore letter case, and so do text comparisons (ASCII letters).
+    /// A comparison with a missing value is neither true nor false, so NOT does not select it.
+    /// A text compared with a number is compared as a number when it reads as one; dates compare
+    /// with 'YYYY-MM-DD' texts. "" matches every record. "FeatureId = n" (alone or joined by
+    /// AND) is answered by lookup, without a scan. A malformed expression or an unknown field
+    /// gives nullopt with `error` set.
     std::optional<Recordset> SearchExpression(const std::string& expression,
                                               std::string* error = nullptr) const;
 

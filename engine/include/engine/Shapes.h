@@ -24,6 +24,7 @@ public:
     double Bottom = 0.0;
 
     Rectangle() = default;
+    /// Note the order: left, bottom, right, top (minimum x, minimum y, maximum x, maximum y).
     Rectangle(double left, double bottom, double right, double top)
         : Left(left), Right(right), Top(top), Bottom(bottom) {}
 
