@@ -137,3 +137,20 @@ TEST(OtherFormatsTest, E00ArcsOpenDirectly) {
     EXPECT_DOUBLE_EQ(std::get<Line>(rs.Shape()).Length(), 20.0);
     EXPECT_EQ(layer.SearchExpression("FNODE_ = 1")->FeatureId(), rs.FeatureId() - 1);
 }
+
+TEST(CadTest, DgnDrawingsFilterTheSameWay) {
+    enginetest::TempFolder dir;
+    const std::string dgn = dir.File("site.dgn");
+    ASSERT_TRUE(enginetest::WriteVector(
+        dgn, "DGN", wkbUnknown, {},
+        {{"POINT(1 1)", {}}, {"LINESTRING(0 0,5 5,9 1)", {}}, {"POLYGON((0 0,4 0,4 4,0 0))", {}}}));
+    MapLayer lines("[CADLine]" + dgn);
+    ASSERT_TRUE(lines.Valid()) << lines.OpenError();
+    EXPECT_EQ(lines.ShapeType(), 22);
+    EXPECT_GE(lines.Records().Count(), 1);
+    MapLayer areas("[CADArea]" + dgn);
+    ASSERT_TRUE(areas.Valid());
+    EXPECT_EQ(areas.ShapeType(), 23);
+    EXPECT_EQ(areas.Records().Count(), 1);
+    EXPECT_DOUBLE_EQ(std::get<Polygon>(areas.Records().Shape()).Area(), 8.0);
+}
