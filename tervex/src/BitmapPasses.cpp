@@ -19,6 +19,13 @@ bool Passes::writeBitmapRows(clsBitmap& bmp, int32_t row0, int32_t rows, const u
                    bmp.m_dataOffset + rowBytes * row0);
 }
 
+bool Passes::submitBitmapRows(BackgroundWriter& writer, clsBitmap& bmp, int32_t row0, int32_t rows,
+                              const uint8_t* data) {
+    const int64_t rowBytes = bmp.rowBytes();
+    return writer.submit(bmp.m_fd, data, static_cast<std::size_t>(rowBytes * rows),
+                         bmp.m_dataOffset + rowBytes * row0);
+}
+
 bool Passes::commitBitmap(clsBitmap& bmp, const std::string& path) {
     if (std::rename(bmp.m_path.c_str(), path.c_str()) != 0) {
         std::remove(bmp.m_path.c_str());

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "BackgroundWriter.h"
+#include "CellCodec.h"
 #include "MiraMonPalette.h"
 #include "tervex/clsBitmap.h"
 #include "tervex/clsDatFile.h"
@@ -33,12 +35,16 @@ public:
     template <typename Grid>
     static bool importAscii(Grid& grid, const std::string& path);
 
-    /// Reads rows of model values; false on failure.
-    using RowReader = std::function<bool(int32_t row0, int32_t rows, double* out)>;
+    /// The illumination model as the shading reads it: its size, cell encoding and raw rows.
+    struct ModelRows {
+        int32_t width = 0;
+        int32_t height = 0;
+        CellCodec codec;
+        std::function<bool(int32_t row0, int32_t rows, uint8_t* raw)> read;
+    };
 
-    /// Shades the open colour bitmap with model rows into a new 24-bit bitmap at outPath.
-    static std::unique_ptr<clsBitmap> shade(clsBitmap& colour, int32_t modelWidth,
-                                            int32_t modelHeight, const RowReader& model,
+    /// Shades the open colour bitmap with the model into a new 24-bit bitmap at outPath.
+    static std::unique_ptr<clsBitmap> shade(clsBitmap& colour, const ModelRows& model,
                                             const std::string& outPath, int32_t limit,
                                             const std::function<void(int32_t)>& afterRow,
                                             bool copyWorldFile);
@@ -49,6 +55,8 @@ public:
     // Helpers shared by the passes.
     static bool readBitmapRows(const clsBitmap& bmp, int32_t row0, int32_t rows, uint8_t* out);
     static bool writeBitmapRows(clsBitmap& bmp, int32_t row0, int32_t rows, const uint8_t* data);
+    static bool submitBitmapRows(BackgroundWriter& writer, clsBitmap& bmp, int32_t row0,
+                                 int32_t rows, const uint8_t* data);
     static int64_t bitmapRowBytes(const clsBitmap& bmp) { return bmp.rowBytes(); }
     /// Renames the open bitmap's file to `path`; false (file removed) on failure.
     static bool commitBitmap(clsBitmap& bmp, const std::string& path);

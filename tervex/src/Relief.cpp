@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "BackgroundWriter.h"
 #include "CellCodec.h"
 #include "FileUtil.h"
 #include "GridMath.h"
@@ -199,10 +200,17 @@ std::unique_ptr<clsBitmap> Passes::colour(Grid& grid, const std::string& bmpPath
         const int32_t block = rowsPerBlock(width);
         std::vector<double> values(static_cast<std::size_t>(block) *
                                    static_cast<std::size_t>(width));
-        std::vector<uint8_t> pixels(static_cast<std::size_t>(block * rowBytes), 0);
+        std::vector<uint8_t> buffers[2];
+        for (auto& b : buffers)
+            b.assign(static_cast<std::size_t>(block * rowBytes), 0);
+        BackgroundWriter writer;
+        int turn = 0;
         for (int32_t r0 = 0; r0 < grid.m_height; r0 += block) {
             const int32_t rows = std::min(block, grid.m_height - r0);
+            std::vector<uint8_t>& pixels = buffers[turn];
+            turn = 1 - turn;
             if (!grid.readRowValues(r0, rows, values.data())) {
+                writer.wait();
                 discardBitmap(bmp);
                 return nullptr;
             }
@@ -214,12 +222,17 @@ std::unique_ptr<clsBitmap> Passes::colour(Grid& grid, const std::string& bmpPath
                         out[c] = colourIndex(in[c], lo, step);
                 }
             });
-            if (!writeBitmapRows(*bmp, r0, rows, pixels.data())) {
+            if (!submitBitmapRows(writer, *bmp, r0, rows, pixels.data())) {
+                writer.wait();
                 discardBitmap(bmp);
                 return nullptr;
             }
             for (int32_t r = r0; r < r0 + rows; ++r)
                 grid.raiseAfterRow(r + 1);
+        }
+        if (!writer.wait()) {
+            discardBitmap(bmp);
+            return nullptr;
         }
         // The picture's outer corner is the grid's north-west corner; the world file holds the
         // centre of that pixel, as every world-file reader expects.
@@ -281,10 +294,16 @@ std::unique_ptr<clsDatFile> Passes::illumination(Grid& grid, const std::string& 
         const std::size_t bpp = static_cast<std::size_t>(codec.bytes());
         // The block's rows plus the row below and the row above it.
         std::vector<double> window((static_cast<std::size_t>(block) + 2) * w);
-        std::vector<uint8_t> raw(static_cast<std::size_t>(block) * w * bpp);
+        std::vector<uint8_t> buffers[2];
+        for (auto& b : buffers)
+            b.resize(static_cast<std::size_t>(block) * w * bpp);
+        BackgroundWriter writer;
+        int turn = 0;
         bool ok = true;
         for (int32_t r0 = 0; r0 < height && ok; r0 += block) {
             const int32_t rows = std::min(block, height - r0);
+            std::vector<uint8_t>& raw = buffers[turn];
+            turn = 1 - turn;
             const int32_t first = std::max(0, r0 - 1);
             const int32_t last = std::min(height - 1, r0 + rows);  // inclusive
             if (!grid.readRowValues(first, last - first + 1, window.data())) {
@@ -336,14 +355,16 @@ std::unique_ptr<clsDatFile> Passes::illumination(Grid& grid, const std::string& 
             }
             const int64_t offset = GridHeader::kHeaderSize +
                                    static_cast<int64_t>(r0) * width * static_cast<int64_t>(bpp);
-            if (!ok || !writeAt(model->m_fd, raw.data(), static_cast<std::size_t>(rows) * w * bpp,
-                                offset)) {
+            if (!ok || !writer.submit(model->m_fd, raw.data(),
+                                      static_cast<std::size_t>(rows) * w * bpp, offset)) {
                 ok = false;
                 break;
             }
             for (int32_t r = r0; r < r0 + rows; ++r)
                 grid.raiseAfterRow(r + 1);
         }
+        if (!writer.wait())
+            ok = false;
         if (!ok || !model->writeHeader() || std::rename(temp.c_str(), path.c_str()) != 0) {
             model->Tancar();
             std::remove(temp.c_str());

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "CellCodec.h"
@@ -57,9 +58,8 @@ int Passes::shadeComponent(int col, double modelValue, int32_t limit) {
     return shadeWithStep(col, d);
 }
 
-std::unique_ptr<clsBitmap> Passes::shade(clsBitmap& colour, int32_t modelWidth, int32_t modelHeight,
-                                         const RowReader& model, const std::string& outPath,
-                                         int32_t limit,
+std::unique_ptr<clsBitmap> Passes::shade(clsBitmap& colour, const ModelRows& model,
+                                         const std::string& outPath, int32_t limit,
                                          const std::function<void(int32_t)>& afterRow,
                                          bool copyWorldFile) {
     std::unique_ptr<clsBitmap> out;
@@ -68,7 +68,7 @@ std::unique_ptr<clsBitmap> Passes::shade(clsBitmap& colour, int32_t modelWidth, 
         // of another size would pair pixels with the wrong cells.
         if (!colour.IsOpen() || outPath.empty() || limit < 0 || limit > kMaxLimit)
             return nullptr;
-        if (modelWidth != colour.Width() || modelHeight != colour.Height())
+        if (model.width != colour.Width() || model.height != colour.Height())
             return nullptr;
         out = std::make_unique<clsBitmap>();
         out->Height(colour.Height());
@@ -84,47 +84,109 @@ std::unique_ptr<clsBitmap> Passes::shade(clsBitmap& colour, int32_t modelWidth, 
         const std::size_t w = static_cast<std::size_t>(width);
         const bool indexed = colour.TipusBMP() == BMP_256;
         const Palette& pal = palette(colour);
+        const std::size_t bpp = static_cast<std::size_t>(model.codec.bytes());
+
+        // For 2-byte models the step of every possible raw value, computed once by the cell
+        // rule (kNoStep where the value is not a number).
+        constexpr int8_t kNoStep = 127;
+        std::vector<int8_t> stepOfRaw;
+        if (bpp == 2) {
+            stepOfRaw.resize(65536);
+            for (int raw = -32768; raw <= 32767; ++raw) {
+                int d = 0;
+                const double v =
+                    static_cast<int16_t>(raw) / model.codec.multiplier() + model.codec.offset();
+                stepOfRaw[static_cast<std::size_t>(raw + 32768)] =
+                    shadeStep(v, limit, d) ? static_cast<int8_t>(d) : kNoStep;
+            }
+        }
+        // For palette pictures the shaded colour of every entry at every step.
+        std::vector<std::array<uint8_t, 3>> shadedEntry;
+        if (indexed) {
+            shadedEntry.resize(101 * 256);
+            for (std::size_t d = 0; d <= 100; ++d) {
+                for (std::size_t i = 0; i < 256; ++i) {
+                    for (std::size_t k = 0; k < 3; ++k)
+                        shadedEntry[d * 256 + i][k] = shades.table[d][pal[i][k]];
+                }
+            }
+        }
+
         const int64_t inRow = bitmapRowBytes(colour);
         const int64_t outRow = bitmapRowBytes(*out);
         const int32_t block = std::max<int32_t>(1, (1 << 21) / std::max<int32_t>(1, width));
         std::vector<uint8_t> inPixels(static_cast<std::size_t>(inRow * block));
-        std::vector<uint8_t> outPixels(static_cast<std::size_t>(outRow * block), 0);
-        std::vector<double> values(static_cast<std::size_t>(block) * w);
-        for (int32_t r0 = 0; r0 < height; r0 += block) {
+        std::vector<uint8_t> modelRaw(static_cast<std::size_t>(block) * w * bpp);
+        std::vector<uint8_t> buffers[2];
+        for (auto& b : buffers)
+            b.assign(static_cast<std::size_t>(outRow * block), 0);
+        BackgroundWriter writer;
+        int turn = 0;
+        bool ok = true;
+        for (int32_t r0 = 0; r0 < height && ok; r0 += block) {
             const int32_t rows = std::min(block, height - r0);
+            std::vector<uint8_t>& outPixels = buffers[turn];
+            turn = 1 - turn;
             if (!readBitmapRows(colour, r0, rows, inPixels.data()) ||
-                !model(r0, rows, values.data())) {
-                discardBitmap(out);
-                return nullptr;
+                !model.read(r0, rows, modelRaw.data())) {
+                ok = false;
+                break;
             }
             std::atomic<bool> failed{false};
             parallelFor(static_cast<std::size_t>(rows), 8, [&](std::size_t begin, std::size_t end) {
+                std::vector<int8_t> steps(w);
                 for (std::size_t r = begin; r < end; ++r) {
                     const uint8_t* src = inPixels.data() + r * static_cast<std::size_t>(inRow);
                     uint8_t* dst = outPixels.data() + r * static_cast<std::size_t>(outRow);
-                    const double* v = values.data() + r * w;
-                    for (std::size_t c = 0; c < w; ++c) {
-                        int d = 0;
-                        if (!shadeStep(v[c], limit, d)) {
-                            failed = true;
-                            return;
+                    const uint8_t* cells = modelRaw.data() + r * w * bpp;
+                    bool rowOk = true;
+                    if (bpp == 2) {
+                        for (std::size_t c = 0; c < w; ++c) {
+                            int16_t raw;
+                            std::memcpy(&raw, cells + 2 * c, 2);
+                            steps[c] = stepOfRaw[static_cast<std::size_t>(raw + 32768)];
+                            rowOk &= steps[c] != kNoStep;
                         }
-                        const auto& row = shades.table[static_cast<std::size_t>(d + 50)];
-                        const uint8_t* bgr = indexed ? pal[src[c]].data() : src + 3 * c;
-                        dst[3 * c] = row[bgr[0]];
-                        dst[3 * c + 1] = row[bgr[1]];
-                        dst[3 * c + 2] = row[bgr[2]];
+                    } else {
+                        for (std::size_t c = 0; c < w; ++c) {
+                            int d = 0;
+                            rowOk &= shadeStep(model.codec.decode(cells + c * bpp), limit, d);
+                            steps[c] = static_cast<int8_t>(d);
+                        }
+                    }
+                    if (!rowOk) {
+                        failed = true;
+                        return;
+                    }
+                    if (indexed) {
+                        for (std::size_t c = 0; c < w; ++c) {
+                            const auto& bgr =
+                                shadedEntry[static_cast<std::size_t>(steps[c] + 50) * 256 + src[c]];
+                            std::memcpy(dst + 3 * c, bgr.data(), 3);
+                        }
+                    } else {
+                        for (std::size_t c = 0; c < w; ++c) {
+                            const auto& table =
+                                shades.table[static_cast<std::size_t>(steps[c] + 50)];
+                            dst[3 * c] = table[src[3 * c]];
+                            dst[3 * c + 1] = table[src[3 * c + 1]];
+                            dst[3 * c + 2] = table[src[3 * c + 2]];
+                        }
                     }
                 }
             });
-            if (failed || !writeBitmapRows(*out, r0, rows, outPixels.data())) {
-                discardBitmap(out);
-                return nullptr;
+            if (failed || !submitBitmapRows(writer, *out, r0, rows, outPixels.data())) {
+                ok = false;
+                break;
             }
             if (afterRow) {
                 for (int32_t r = r0; r < r0 + rows; ++r)
                     afterRow(r + 1);
             }
+        }
+        if (!writer.wait() || !ok) {
+            discardBitmap(out);
+            return nullptr;
         }
         const clsWorldFile* world = colour.WorldFile();
         if (copyWorldFile && world != nullptr) {
@@ -162,11 +224,14 @@ std::unique_ptr<clsBitmap> clsBitmap::Iluminar_BMP(const std::string& sModel,
         clsDatFile model;
         if (!model.Inicialitza(sModel))
             return nullptr;
-        auto reader = [&model](int32_t row0, int32_t rows, double* out) {
-            return model.readRowValues(row0, rows, out);
+        detail::Passes::ModelRows rows;
+        rows.width = model.Width();
+        rows.height = model.Height();
+        rows.codec = detail::CellCodec(model.BytesPerPixel(), model.Multiplier(), model.Offset());
+        rows.read = [&model](int32_t row0, int32_t count, uint8_t* out) {
+            return model.readRowRaw(row0, count, out);
         };
-        auto result = detail::Passes::shade(*this, model.Width(), model.Height(), reader, sSortida,
-                                            iLimit, m_afterRow, true);
+        auto result = detail::Passes::shade(*this, rows, sSortida, iLimit, m_afterRow, true);
         model.Tancar();
         return result;
     } catch (...) {
@@ -183,11 +248,14 @@ std::unique_ptr<clsBitmap> clsDatFileMem::Iluminar_BMP(const std::string& sEntra
         clsBitmap colour;
         if (!colour.Inicialitza(sEntrada))
             return nullptr;
-        auto reader = [this](int32_t row0, int32_t rows, double* out) {
-            return readRowValues(row0, rows, out);
+        detail::Passes::ModelRows rows;
+        rows.width = m_width;
+        rows.height = m_height;
+        rows.codec = detail::CellCodec(m_bytesPerPixel, m_multiplier, m_offset);
+        rows.read = [this](int32_t row0, int32_t count, uint8_t* out) {
+            return readRowRaw(row0, count, out);
         };
-        auto result =
-            detail::Passes::shade(colour, m_width, m_height, reader, sSortida, iLimit, {}, false);
+        auto result = detail::Passes::shade(colour, rows, sSortida, iLimit, {}, false);
         colour.Tancar();
         return result;
     } catch (...) {

@@ -162,12 +162,17 @@ void clsDatFile::raiseAfterRow(int32_t row) const {
         m_afterRow(row);
 }
 
+bool clsDatFile::readRowRaw(int32_t row0, int32_t rows, uint8_t* out) const {
+    const std::size_t size = static_cast<std::size_t>(rows) * static_cast<std::size_t>(m_width) *
+                             static_cast<std::size_t>(m_bytesPerPixel);
+    const int64_t offset = kHeaderSize + static_cast<int64_t>(row0) * m_width * m_bytesPerPixel;
+    return detail::readAt(m_fd, out, size, offset);
+}
+
 bool clsDatFile::readRowValues(int32_t row0, int32_t rows, double* out) const {
     const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(m_width);
-    const std::size_t bpp = static_cast<std::size_t>(m_bytesPerPixel);
-    std::vector<uint8_t> raw(cells * bpp);
-    const int64_t offset = kHeaderSize + static_cast<int64_t>(row0) * m_width * m_bytesPerPixel;
-    if (!detail::readAt(m_fd, raw.data(), raw.size(), offset))
+    std::vector<uint8_t> raw(cells * static_cast<std::size_t>(m_bytesPerPixel));
+    if (!readRowRaw(row0, rows, raw.data()))
         return false;
     detail::decodeCells(detail::CellCodec(m_bytesPerPixel, m_multiplier, m_offset), raw.data(),
                         cells, out);

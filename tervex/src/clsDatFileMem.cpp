@@ -1,5 +1,7 @@
 #include "tervex/clsDatFileMem.h"
 
+#include <cstring>
+
 #include "CellCodec.h"
 #include "FileUtil.h"
 #include "GridMath.h"
@@ -151,6 +153,15 @@ bool clsDatFileMem::Tancar() {
     m_map->Offset(offset);
     m_map->UnMapFile();
     m_open = false;
+    return true;
+}
+
+bool clsDatFileMem::readRowRaw(int32_t row0, int32_t rows, uint8_t* out) const {
+    const int64_t offset = kHeaderSize + static_cast<int64_t>(row0) * m_width * m_bytesPerPixel;
+    const int64_t size = static_cast<int64_t>(rows) * m_width * m_bytesPerPixel;
+    if (!m_map->inside(offset, size))
+        return false;
+    std::memcpy(out, m_map->BaseAddress() + offset, static_cast<std::size_t>(size));
     return true;
 }
 

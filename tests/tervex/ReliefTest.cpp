@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <vector>
@@ -371,4 +372,63 @@ TEST(Progress, GridsBeyond32767RowsReportEveryRow) {
     bmp->SetAfterRow([&shaded](int32_t row) { shaded = row; });
     ASSERT_NE(bmp->Iluminar_BMP(dir.file("tall-il.dat"), dir.file("tall-shaded.bmp")), nullptr);
     EXPECT_EQ(shaded, h);
+}
+
+TEST(Shading, PalettePictureEqualsCellRuleForEveryModelValue) {
+    TempDir dir;
+    // Model values -100.00 .. 100.00 in steps of 0.25 across a picture, colours from a palette.
+    const int32_t w = 401, h = 2;
+    std::string palette;
+    for (int i = 0; i < 256; ++i) {
+        palette += std::to_string(i) + " " + std::to_string(i) + " " +
+                   std::to_string((i * 7) % 256) + " " + std::to_string(255 - i) + "\n";
+    }
+    test::writeText(dir.file("p.pal"), palette);
+    {
+        clsBitmap colour;
+        colour.TipusBMP(BMP_256);
+        colour.Width(w);
+        colour.Height(h);
+        colour.PaletaMiramon(dir.file("p.pal"));
+        ASSERT_TRUE(colour.Inicialitza(dir.file("c.bmp")));
+        for (int32_t r = 0; r < h; ++r) {
+            for (int32_t c = 0; c < w; ++c)
+                ASSERT_TRUE(colour.Escriure(static_cast<int16_t>((c * 37 + r) % 256)));
+            colour.NovaLinia();
+        }
+        clsDatFile model;
+        model.Width(w);
+        model.Height(h);
+        model.Multiplier(100);
+        ASSERT_TRUE(model.Inicialitza(dir.file("m.dat")));
+        for (int32_t r = 0; r < h; ++r) {
+            for (int32_t c = 0; c < w; ++c)
+                ASSERT_TRUE(model.Escriure(-100 + c * 0.5 + r * 0.25));
+        }
+    }
+    for (int32_t limit : {0, 30, 33, 45, 100}) {
+        clsBitmap colour;
+        ASSERT_TRUE(colour.Inicialitza(dir.file("c.bmp")));
+        auto out = colour.Iluminar_BMP(dir.file("m.dat"), dir.file("o.bmp"), limit);
+        ASSERT_NE(out, nullptr) << limit;
+        clsDatFile model;
+        ASSERT_TRUE(model.Inicialitza(dir.file("m.dat")));
+        for (int32_t r = 0; r < h; ++r) {
+            for (int32_t c = 0; c < w; ++c) {
+                double v = 0;
+                ASSERT_TRUE(model.Llegir(v, c, r));
+                int16_t in[3], got[3];
+                ASSERT_TRUE(colour.LlegirRGB(in[0], in[1], in[2], c, r));
+                ASSERT_TRUE(out->LlegirRGB(got[0], got[1], got[2], c, r));
+                const double d = std::nearbyint(limit / 100.0 * (std::nearbyint(v) - 50));
+                const double e = d / 50;
+                for (int k = 0; k < 3; ++k) {
+                    const double shaded = d < 0 ? in[k] + e * in[k] : in[k] + e * (255 - in[k]);
+                    const double expected = std::clamp(std::nearbyint(shaded), 0.0, 255.0);
+                    ASSERT_EQ(got[k], expected)
+                        << "limit " << limit << " model " << v << " component " << k;
+                }
+            }
+        }
+    }
 }

@@ -86,6 +86,8 @@ private:
     bool writeHeader();
     /// Reads rows [row0, row0 + rows) as values, row after row.
     bool readRowValues(int32_t row0, int32_t rows, double* out) const;
+    /// Reads rows [row0, row0 + rows) as raw cells.
+    bool readRowRaw(int32_t row0, int32_t rows, uint8_t* out) const;
     /// Size in bytes of the cells the header announces, or -1 when the header is not sane.
     int64_t cellBytes() const;
 

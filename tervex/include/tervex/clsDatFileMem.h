@@ -71,6 +71,8 @@ private:
     void noteValue(double v);
     void raiseAfterRow(int32_t) const {}
     bool readRowValues(int32_t row0, int32_t rows, double* out) const;
+    /// Reads rows [row0, row0 + rows) as raw cells.
+    bool readRowRaw(int32_t row0, int32_t rows, uint8_t* out) const;
     int64_t cellBytes() const;
 
     std::unique_ptr<clsMapFile> m_map;
