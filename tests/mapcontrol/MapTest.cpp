@@ -8,17 +8,21 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 
+#include <gdal.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "TestLayers.h"
+#include "engine/ImageLayer.h"
+#include "engine/LabelPlacer.h"
 #include "engine/Map.h"
 #include "engine/MapColor.h"
 
@@ -434,6 +438,137 @@ TEST_F(MapTest, OutputMapRunsTheHooksOnTheDevice) {
     EXPECT_EQ(At(page, 100 + 140, 50 + 160), Red);
     EXPECT_EQ(At(page, 100 + 140, 50 + 40), Green);
     EXPECT_EQ(At(page, 100 + 300, 50 + 150), White);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapTest, BackgroundDrawingShowsTheOldPictureThenRunsTheHooks) {
+    map.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&map));
+    map.Picture();
+    int afterTop = 0;
+    QObject::connect(&map, &engine::Map::AfterLayerDraw, [&](int i) { afterTop += i == 0; });
+
+    // A view that is dropped before it is finished never reaches the draw signals.
+    map.SetExtent(engine::Rectangle(0, 0, 50, 50));
+    map.repaint();
+    EXPECT_TRUE(map.Drawing());
+    map.SetExtent(engine::Rectangle(40, 40, 60, 60));
+    map.repaint();
+    EXPECT_TRUE(map.Drawing());
+    EXPECT_EQ(afterTop, 0);
+    // The layers may go away while the worker draws its copies of them.
+    ASSERT_TRUE(map.Layers().Remove(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !map.Drawing(); }, 5000));
+    EXPECT_EQ(afterTop, 1);
+    const QImage picture = map.Picture();
+    EXPECT_EQ(afterTop, 1);
+    // 40..60 shown on 200 x 100: the blue square fills the middle, "low" is gone.
+    EXPECT_EQ(At(picture, 100, 50), Blue);
+    EXPECT_EQ(At(picture, 20, 50), White);
+}
+
+TEST_F(MapTest, LabelHeightSetBeforeTheLayerIsUsedInTheSameDrawing) {
+    auto points =
+        testlayers::MakeLayer(dir.path().toStdString(), "labels", {{"POINT(20 80)", "HHH", 1}});
+    ASSERT_TRUE(points->Valid());
+    auto placer = std::make_shared<engine::LabelPlacer>();
+    placer->Field = "NAME";
+    placer->PlaceOn = true;
+    placer->PlaceAbove = false;
+    placer->DefaultSymbol.Color = Green;
+    placer->DefaultSymbol.Height = 5;
+    placer->BackgroundRenderer = placer;  // a careless set-up must not recurse without end
+    points->Symbol.Outline = false;
+    points->Renderer = placer;
+    ASSERT_TRUE(map.Layers().Add(std::move(points)));
+    double height = 30;
+    QObject::connect(&map, &engine::Map::BeforeLayerDraw, [&](int i) {
+        if (i == 0) {
+            placer->DefaultSymbol.Height = height;  // what automatic label scaling does
+        }
+    });
+    auto labelRows = [&] {
+        const QImage picture = map.Picture();
+        int rows = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < 100; ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                if (c.green() > 150 && c.red() < 100 && c.blue() < 100) {
+                    ++rows;
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    map.Refresh();
+    const int tall = labelRows();
+    height = 12;
+    map.SetExtent(engine::Rectangle(0, 0, 100, 100.5));  // a new view, layer pictures redrawn
+    const int small = labelRows();
+    EXPECT_GT(tall, 15);
+    EXPECT_LT(small, 12);
+    EXPECT_GT(small, 4);
+    placer->BackgroundRenderer.reset();
+}
+
+TEST_F(MapTest, ScrollBarsMoveTheView) {
+    map.SetFullExtent(engine::Rectangle(-200, 0, 300, 100));
+    map.SetScrollBars(true);
+    auto* bar = map.findChildren<QScrollBar*>().value(0);
+    ASSERT_NE(bar, nullptr);
+    QScrollBar* horizontal = nullptr;
+    for (QScrollBar* b : map.findChildren<QScrollBar*>()) {
+        if (b->orientation() == Qt::Horizontal) {
+            horizontal = b;
+        }
+    }
+    ASSERT_NE(horizontal, nullptr);
+    const engine::Rectangle before = map.Extent();
+    horizontal->setValue(horizontal->maximum());
+    const engine::Rectangle after = map.Extent();
+    EXPECT_NEAR(after.Right, 300, 1e-6);
+    EXPECT_NEAR(after.Width(), before.Width(), 1e-6);
+    horizontal->setValue(0);
+    EXPECT_NEAR(map.Extent().Left, -200, 1e-6);
+    map.SetScrollBars(false);
+    EXPECT_FALSE(horizontal->isVisible());
+}
+
+TEST_F(MapTest, ImageLayerDrawsUnderTheVectors) {
+    // A 2 x 2 RGB GeoTIFF covering (0, 0)-(100, 100): red, green / blue, white.
+    const std::string path = dir.filePath("image.tif").toStdString();
+    GDALAllRegister();
+    GDALDatasetH ds =
+        GDALCreate(GDALGetDriverByName("GTiff"), path.c_str(), 2, 2, 3, GDT_Byte, nullptr);
+    ASSERT_NE(ds, nullptr);
+    double geo[6] = {0, 50, 0, 100, 0, -50};
+    GDALSetGeoTransform(ds, geo);
+    const unsigned char bands[3][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+    for (int b = 0; b < 3; ++b) {
+        ASSERT_EQ(GDALRasterIO(GDALGetRasterBand(ds, b + 1), GF_Write, 0, 0, 2, 2,
+                               const_cast<unsigned char*>(bands[b]), 2, 2, GDT_Byte, 0, 0),
+                  CE_None);
+    }
+    GDALClose(ds);
+    auto image = std::make_unique<engine::ImageLayer>(path);
+    ASSERT_TRUE(image->Valid());
+    map.Layers().Clear();
+    ASSERT_TRUE(map.Layers().Add(std::move(image)));
+    auto square = testlayers::MakeLayer(dir.path().toStdString(), "small",
+                                        {{"POLYGON((70 70,80 70,80 80,70 80,70 70))", "S", 1}});
+    square->Symbol = Fill(Blue);
+    ASSERT_TRUE(map.Layers().Add(std::move(square)));
+    map.Refresh();
+    EXPECT_EQ(Colour(25, 75), Red);
+    EXPECT_EQ(Colour(60, 90), Green);
+    EXPECT_EQ(Colour(75, 75), Blue);  // the vector layer on top
+    EXPECT_EQ(Colour(25, 25), Blue);
+    EXPECT_EQ(Colour(75, 25), White);
+    EXPECT_EQ(Colour(-25, 50), White);  // outside the image: the background
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "MapInternals.h"
+#include "RenderJob.h"
 #include "engine/MapColor.h"
 #include "engine/TextPainter.h"
 
@@ -64,6 +65,7 @@ Map::Map(QWidget* parent) : QWidget(parent) {
 }
 
 Map::~Map() {
+    CancelJob();
     if (track_ && track_->loop != nullptr) {
         FinishTracking(true);
     }
@@ -223,43 +225,148 @@ void Map::ScheduleRedraw() {
     update();
 }
 
+bool Map::Drawing() const {
+    return job_ != nullptr;
+}
+
+void Map::CancelJob() {
+    if (job_) {
+        job_->Cancel();
+        job_.reset();  // waits for the worker
+    }
+}
+
 void Map::Refresh() {
+    CancelJob();
     layerImages_.clear();
     Redraw();
 }
 
 void Map::RefreshLayer(std::size_t position) {
+    CancelJob();
     const Layer* layer = layers_.Item(position);
     std::erase_if(layerImages_, [&](const auto& image) { return image->layer == layer; });
     Redraw();
 }
 
-void Map::EnsureDrawn() {
-    if (redrawPending_ || picture_.size() != MapSize()) {
-        Redraw();
-    }
+void Map::Redraw() {
+    redrawPending_ = true;
+    EnsureDrawn(false);
 }
 
-void Map::Redraw() {
-    redrawPending_ = false;
+const Map::LayerImage* Map::CachedImage(const Layer* layer, const MapTransform& transform) const {
+    const QSize size(static_cast<int>(std::ceil(transform.Pixels().width())),
+                     static_cast<int>(std::ceil(transform.Pixels().height())));
+    for (const auto& image : layerImages_) {
+        if (image && image->layer == layer && image->file == layer->File() &&
+            image->name == layer->Name && image->size == size &&
+            image->extent == transform.Extent()) {
+            return image.get();
+        }
+    }
+    return nullptr;
+}
+
+void Map::EnsureDrawn(bool allowBackground) {
     if (drawingPainter_ != nullptr) {
-        redrawPending_ = true;  // asked from inside a draw signal: run after this one
-        QTimer::singleShot(0, this, [this] { EnsureDrawn(); });
+        // Asked from inside a draw signal: run once this drawing is over.
+        redrawPending_ = true;
+        QTimer::singleShot(0, this, [this] { update(); });
         return;
     }
-    const QSize size = MapSize();
-    screenTransform_ = ScreenTransform();
-    QImage next(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    const MapTransform transform = ScreenTransform();
+    const QSize size = MapSize().expandedTo(QSize(1, 1));
+    const bool current = !redrawPending_ && picture_.size() == size &&
+                         pictureTransform_.Extent() == transform.Extent();
+    if (current) {
+        return;
+    }
+    if (job_ && (job_->Size() != size || !(job_->Transform().Extent() == transform.Extent()))) {
+        CancelJob();  // drawing a view that is no longer wanted
+    }
+    if (job_) {
+        if (allowBackground) {
+            return;  // still drawing this very view; the old picture stays meanwhile
+        }
+        job_->Wait();
+        FinishJob();
+        return;
+    }
+    std::vector<detail::RenderJob::Item> items;
+    for (std::size_t i = 0; i < layers_.Count() && transform.IsValid(); ++i) {
+        const auto* layer = dynamic_cast<const MapLayer*>(layers_.Item(i));
+        if (layer != nullptr && layer->Visible && layer->Valid() &&
+            CachedImage(layer, transform) == nullptr) {
+            detail::RenderJob::Item item;
+            item.key = layer;
+            item.file = layer->File();
+            item.name = layer->Name;
+            item.snapshot = detail::SnapshotOf(*layer);
+            items.push_back(std::move(item));
+        }
+    }
+    if (items.empty()) {
+        ComposeScreen(transform);
+        return;
+    }
+    job_ = std::make_unique<detail::RenderJob>(++jobSerial_, transform, size, std::move(items));
+    if (allowBackground && backgroundDrawing_ && isVisible()) {
+        const std::uint64_t serial = job_->Serial();
+        job_->Start([this, serial] {
+            QMetaObject::invokeMethod(
+                this,
+                [this, serial] {
+                    if (job_ && job_->Serial() == serial) {
+                        job_->Wait();
+                        FinishJob();
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+        update();
+        return;
+    }
+    job_->RunHere();
+    FinishJob();
+}
+
+void Map::FinishJob() {
+    std::unique_ptr<detail::RenderJob> job = std::move(job_);
+    if (!job || job->Cancelled()) {
+        return;
+    }
+    for (auto& item : job->Items()) {
+        std::erase_if(layerImages_, [&](const auto& image) { return image->layer == item.key; });
+        auto image = std::make_unique<LayerImage>();
+        image->layer = item.key;
+        image->file = item.file;
+        image->name = item.name;
+        image->size = job->Size();
+        image->extent = job->Transform().Extent();
+        image->image = std::move(item.image);
+        layerImages_.push_back(std::move(image));
+    }
+    // The view may have moved again while the worker ran; then this is drawn next time.
+    ComposeScreen(job->Transform());
+}
+
+void Map::ComposeScreen(const MapTransform& transform) {
+    redrawPending_ = false;
+    screenTransform_ = transform;
+    QImage next(MapSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     next.fill(ToQColor(backColor_));
     {
         QPainter painter(&next);
         DrawContext context;
         context.Painter = &painter;
-        context.Transform = screenTransform_;
+        context.Transform = transform;
         Compose(painter, context, true);
     }
     picture_ = std::move(next);
-    pictureTransform_ = screenTransform_;
+    pictureTransform_ = transform;
+    if (!(ScreenTransform().Extent() == transform.Extent())) {
+        redrawPending_ = true;
+    }
     update();
 }
 
@@ -278,12 +385,10 @@ void Map::Compose(QPainter& painter, const DrawContext& context, bool useCache) 
             } else {
                 auto found =
                     std::find_if(layerImages_.begin(), layerImages_.end(), [&](const auto& image) {
-                        return image && image->layer == layer && image->file == layer->File() &&
-                               image->name == layer->Name && image->size == size &&
-                               image->extent == context.Transform.Extent();
+                        return image.get() == CachedImage(layer, context.Transform);
                     });
                 std::unique_ptr<LayerImage> image;
-                if (found != layerImages_.end()) {
+                if (found != layerImages_.end() && *found) {
                     image = std::move(*found);
                 } else {
                     image = std::make_unique<LayerImage>();
@@ -297,10 +402,19 @@ void Map::Compose(QPainter& painter, const DrawContext& context, bool useCache) 
                     QPainter layerPainter(&image->image);
                     DrawContext layerContext = context;
                     layerContext.Painter = &layerPainter;
-                    DrawLayer(*layer, layerContext);
+                    if (const auto* vector = dynamic_cast<const MapLayer*>(layer)) {
+                        DrawVectorFeatures(*vector, vector->Renderer.get(), layerContext);
+                    } else {
+                        DrawLayer(*layer, layerContext);
+                    }
                 }
                 painter.drawImage(QPointF(0, 0), image->image);
                 kept.push_back(std::move(image));
+                // Labels are placed afresh at every drawing, after the signal before the
+                // layer (which may have set their height for this view).
+                if (const auto* vector = dynamic_cast<const MapLayer*>(layer)) {
+                    DrawVectorLabels(*vector, vector->Renderer.get(), context);
+                }
             }
         }
         emit AfterLayerDraw(static_cast<int>(i));
@@ -325,7 +439,9 @@ void Map::DrawShape(const Shape& shape, const Symbol& symbol) {
         DrawShapeWith(*drawingContext_, shape, symbol);
         return;
     }
-    EnsureDrawn();
+    if (picture_.isNull()) {
+        EnsureDrawn();
+    }
     QPainter painter(&picture_);
     DrawContext context;
     context.Painter = &painter;
@@ -346,7 +462,9 @@ void Map::DrawText(const std::string& text, const Point& at, const TextSymbol& s
         draw(*drawingContext_->Painter, drawingContext_->Transform, drawingContext_->SymbolScale);
         return;
     }
-    EnsureDrawn();
+    if (picture_.isNull()) {
+        EnsureDrawn();
+    }
     QPainter painter(&picture_);
     draw(painter, pictureTransform_, 1.0);
     update();
@@ -358,15 +476,23 @@ QImage Map::Picture() {
 }
 
 void Map::paintEvent(QPaintEvent*) {
-    EnsureDrawn();
+    EnsureDrawn(true);
     QPainter painter(this);
-    const QColor back = ToQColor(backColor_);
-    QPointF offset(0, 0);
+    painter.fillRect(rect(), ToQColor(backColor_));
     if (track_ && track_->kind == TrackKind::Pan && track_->anchored) {
-        offset = track_->cursor - track_->anchor;  // the old picture follows the hand
+        painter.drawImage(track_->cursor - track_->anchor,
+                          picture_);  // the picture follows the hand
+    } else if (job_ && pictureTransform_.IsValid() && screenTransform_.IsValid()) {
+        // While the new picture is made, the last one stands moved and scaled to the new view.
+        const MapTransform now = ScreenTransform();
+        const Rectangle& old = pictureTransform_.Extent();
+        const QPointF topLeft = now.ToDevice(old.Left, old.Top);
+        const QPointF bottomRight = now.ToDevice(old.Right, old.Bottom);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(QRectF(topLeft, bottomRight), picture_);
+    } else {
+        painter.drawImage(QPointF(0, 0), picture_);
     }
-    painter.fillRect(rect(), back);
-    painter.drawImage(offset, picture_);
     PaintRubberBand(painter);
 }
 

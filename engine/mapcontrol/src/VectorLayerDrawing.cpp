@@ -175,24 +175,6 @@ bool DrawDots(const MapLayer& layer, const DotDensityRenderer& renderer,
     return !cancelled && !context.Cancelled();
 }
 
-bool DrawFeaturesWith(const MapLayer& layer, const Renderer* renderer, const DrawContext& context);
-
-bool DrawLabelled(const MapLayer& layer, const Renderer& renderer, const DrawContext& context) {
-    if (renderer.Kind() == static_cast<int>(RendererKind::LabelPlacer)) {
-        const auto& placer = static_cast<const LabelPlacer&>(renderer);
-        if (placer.DrawBackground &&
-            !DrawFeaturesWith(layer, placer.BackgroundRenderer.get(), context)) {
-            return false;
-        }
-        return detail::DrawPlacedLabels(layer, placer, context);
-    }
-    const auto& labels = static_cast<const LabelRenderer&>(renderer);
-    if (labels.DrawBackground && !DrawSingle(layer, context)) {
-        return false;
-    }
-    return detail::DrawStaticLabels(layer, labels, context);
-}
-
 bool DrawFeaturesWith(const MapLayer& layer, const Renderer* renderer, const DrawContext& context) {
     if (renderer == nullptr) {
         return DrawSingle(layer, context);
@@ -210,9 +192,24 @@ bool DrawFeaturesWith(const MapLayer& layer, const Renderer* renderer, const Dra
             }
             return DrawDots(layer, dots, context);
         }
-        case RendererKind::LabelPlacer:
+        case RendererKind::LabelPlacer: {
+            const auto& placer = static_cast<const LabelPlacer&>(*renderer);
+            if (!placer.DrawBackground) {
+                return !context.Cancelled();
+            }
+            // A background renderer that is itself a label object would only repeat labels.
+            const Renderer* background = placer.BackgroundRenderer.get();
+            if (background != nullptr &&
+                (background->Kind() == static_cast<int>(RendererKind::LabelPlacer) ||
+                 background->Kind() == static_cast<int>(RendererKind::LabelRenderer))) {
+                background = nullptr;
+            }
+            return DrawFeaturesWith(layer, background, context);
+        }
         case RendererKind::LabelRenderer:
-            return DrawLabelled(layer, *renderer, context);
+            return static_cast<const LabelRenderer&>(*renderer).DrawBackground
+                       ? DrawSingle(layer, context)
+                       : !context.Cancelled();
     }
     // A renderer of a kind this control does not know: the layer's own symbol still shows.
     return DrawSingle(layer, context);
@@ -220,11 +217,32 @@ bool DrawFeaturesWith(const MapLayer& layer, const Renderer* renderer, const Dra
 
 }  // namespace
 
-bool DrawVectorLayer(const MapLayer& layer, const Renderer* renderer, const DrawContext& context) {
+bool DrawVectorFeatures(const MapLayer& layer, const Renderer* renderer,
+                        const DrawContext& context) {
     if (context.Painter == nullptr || !context.Transform.IsValid() || !layer.Valid()) {
         return !context.Cancelled();
     }
     return DrawFeaturesWith(layer, renderer, context);
+}
+
+bool DrawVectorLabels(const MapLayer& layer, const Renderer* renderer, const DrawContext& context) {
+    if (context.Painter == nullptr || !context.Transform.IsValid() || !layer.Valid() ||
+        renderer == nullptr) {
+        return !context.Cancelled();
+    }
+    if (renderer->Kind() == static_cast<int>(RendererKind::LabelPlacer)) {
+        return detail::DrawPlacedLabels(layer, static_cast<const LabelPlacer&>(*renderer), context);
+    }
+    if (renderer->Kind() == static_cast<int>(RendererKind::LabelRenderer)) {
+        return detail::DrawStaticLabels(layer, static_cast<const LabelRenderer&>(*renderer),
+                                        context);
+    }
+    return !context.Cancelled();
+}
+
+bool DrawVectorLayer(const MapLayer& layer, const Renderer* renderer, const DrawContext& context) {
+    return DrawVectorFeatures(layer, renderer, context) &&
+           DrawVectorLabels(layer, renderer, context);
 }
 
 bool DrawLayer(const Layer& layer, const DrawContext& context) {

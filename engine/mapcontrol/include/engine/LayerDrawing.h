@@ -35,6 +35,13 @@ bool DrawLayer(const Layer& layer, const DrawContext& context);
 /// it is null), then its labels when the renderer is a label placer or label renderer.
 bool DrawVectorLayer(const MapLayer& layer, const Renderer* renderer, const DrawContext& context);
 
+/// The two halves of `DrawVectorLayer`, for drawing the features away from the user-interface
+/// thread and the labels on it: the features as the renderer says (for label renderers, the
+/// background they draw when `DrawBackground` is set), and the labels alone.
+bool DrawVectorFeatures(const MapLayer& layer, const Renderer* renderer,
+                        const DrawContext& context);
+bool DrawVectorLabels(const MapLayer& layer, const Renderer* renderer, const DrawContext& context);
+
 /// Draws an image layer, reading only as many pixels as the surface shows.
 bool DrawImageLayer(const ImageLayer& layer, const DrawContext& context);
 

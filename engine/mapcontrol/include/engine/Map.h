@@ -23,6 +23,10 @@ class QEventLoop;
 
 namespace engine {
 
+namespace detail {
+class RenderJob;
+}
+
 /// Mouse pointer numbers of `Map::SetMousePointer` and the cursor each one shows.
 enum class MousePointerRole : int {
     Default = 0,
@@ -60,7 +64,8 @@ enum class ExportType : int {
 /// being made (or onto the device of `OutputMap`); the after-draw signal of layer 0 is where
 /// the selection and other decorations go. Outside a redraw they draw straight onto the shown
 /// picture until the next redraw. Changing the extent schedules one redraw, however many
-/// changes come before it runs.
+/// changes come before it runs. The control cannot see changes made to its layers or to a
+/// layer's symbol or renderer: after those, call `Refresh`.
 ///
 /// Tracking (`TrackRectangle`, `TrackCircle`, `TrackLine`, `TrackPolygon`, `Pan`) is modal: the
 /// call returns when the user has finished, with the shape, or with nothing when the user
@@ -92,6 +97,16 @@ public:
     void SetBackColor(std::uint32_t color);
     bool ScrollBars() const { return scrollBarsOn_; }
     void SetScrollBars(bool on);
+
+    /// When set (the default), a redraw the control starts itself while shown (after the extent
+    /// or the size changed) draws the layers' features on a worker thread; meanwhile the last
+    /// picture is shown moved and scaled to the new extent, and a newer change cancels the
+    /// drawing. The draw signals still run on the user-interface thread, when the picture is
+    /// put together. `Refresh`, `Picture`, export and output always draw before returning.
+    bool BackgroundDrawing() const { return backgroundDrawing_; }
+    void SetBackgroundDrawing(bool on) { backgroundDrawing_ = on; }
+    /// True while a background drawing runs.
+    bool Drawing() const;
 
     /// Forgets every layer image and redraws now.
     void Refresh();
@@ -161,9 +176,13 @@ private:
     QSize MapSize() const;
     MapTransform ScreenTransform() const;
     void ScheduleRedraw();
-    void EnsureDrawn();
+    void EnsureDrawn(bool allowBackground = false);
     void Redraw();
+    void ComposeScreen(const MapTransform& transform);
     void Compose(QPainter& painter, const DrawContext& context, bool useCache);
+    const LayerImage* CachedImage(const Layer* layer, const MapTransform& transform) const;
+    void FinishJob();
+    void CancelJob();
     void UpdateScrollBars();
     void ScrollBarMoved();
 
@@ -190,6 +209,9 @@ private:
     MapTransform pictureTransform_;
     bool redrawPending_ = true;
     std::vector<std::unique_ptr<LayerImage>> layerImages_;
+    std::unique_ptr<detail::RenderJob> job_;
+    std::uint64_t jobSerial_ = 0;
+    bool backgroundDrawing_ = true;
     QPainter* drawingPainter_ = nullptr;
     const DrawContext* drawingContext_ = nullptr;
     MapTransform screenTransform_;
