@@ -1,18 +1,24 @@
 #include "engine/GeometryStore.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
 Rectangle FeatureView::Extent() const {
-    Rectangle r = Rectangle::Nothing();
+    // Plain comparisons: NaN coordinates fail them all and are skipped.
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (std::uint32_t p = 0; p < partCount_; ++p) {
         const auto xy = Part(p);
         for (std::size_t i = 0; i + 1 < xy.size(); i += 2) {
-            r.Include(Point{xy[i], xy[i + 1]});
+            const double x = xy[i], y = xy[i + 1];
+            minX = x < minX ? x : minX;
+            maxX = x > maxX ? x : maxX;
+            minY = y < minY ? y : minY;
+            maxY = y > maxY ? y : maxY;
         }
     }
-    return r;
+    return Rectangle(minX, minY, maxX, maxY);
 }
 
 Shape FeatureView::ToShape() const {
@@ -80,6 +86,17 @@ void GeometryStore::AddPart(const double* xy, std::size_t count) {
         return;
     }
     xy_.insert(xy_.end(), xy, xy + 2 * count);
+    partStarts_.push_back(static_cast<std::uint32_t>(xy_.size() / 2));
+    ++featureParts_.back();
+}
+
+void GeometryStore::AddPartBytes(const void* xy, std::size_t count) {
+    if (count == 0) {
+        return;
+    }
+    const std::size_t old = xy_.size();
+    xy_.resize(old + 2 * count);
+    std::memcpy(xy_.data() + old, xy, 2 * sizeof(double) * count);
     partStarts_.push_back(static_cast<std::uint32_t>(xy_.size() / 2));
     ++featureParts_.back();
 }

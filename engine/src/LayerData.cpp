@@ -18,17 +18,21 @@ std::optional<std::uint32_t> LayerData::RowOf(std::int64_t id) const {
     return it->second;
 }
 
-void LayerData::BuildIndex() {
-    std::vector<PackedRTree::Box> boxes(Count());
+void LayerData::BuildIndex(std::vector<PackedRTree::Box> boxes) {
     extent = Rectangle::Nothing();
-    for (std::uint32_t row = 0; row < Count(); ++row) {
-        const Rectangle r = geometry.FeatureExtent(row);
-        if (r.IsEmpty()) {
-            boxes[row] = {NAN, NAN, NAN, NAN};
-            continue;
+    if (boxes.size() != Count()) {
+        boxes.assign(Count(), {NAN, NAN, NAN, NAN});
+        for (std::uint32_t row = 0; row < Count(); ++row) {
+            const Rectangle r = geometry.FeatureExtent(row);
+            if (!r.IsEmpty()) {
+                boxes[row] = {r.Left, r.Bottom, r.Right, r.Top};
+            }
         }
-        boxes[row] = {r.Left, r.Bottom, r.Right, r.Top};
-        extent.Include(r);
+    }
+    for (const auto& b : boxes) {
+        if (!std::isnan(b.minX)) {
+            extent.Include(Rectangle(b.minX, b.minY, b.maxX, b.maxY));
+        }
     }
     index.Build(boxes);
     if (!featureIds.empty()) {

@@ -29,8 +29,9 @@ struct LayerData {
         return featureIds.empty() ? static_cast<std::int64_t>(row) : featureIds[row];
     }
     std::optional<std::uint32_t> RowOf(std::int64_t id) const;
-    /// Computes the extent and builds the spatial index once the geometry is loaded.
-    void BuildIndex();
+    /// Computes the extent and builds the spatial index once the geometry is loaded. `boxes`
+    /// (one per feature, NaN for none) may be given when the loader already knows them.
+    void BuildIndex(std::vector<PackedRTree::Box> boxes = {});
     std::size_t MemoryBytes() const;
 };
 

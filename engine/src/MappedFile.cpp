@@ -9,7 +9,7 @@
 
 namespace engine::detail {
 
-MappedFile::MappedFile(const std::string& path) {
+MappedFile::MappedFile(const std::string& path, bool readAll) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return;
@@ -19,7 +19,8 @@ MappedFile::MappedFile(const std::string& path) {
         size_ = static_cast<std::size_t>(st.st_size);
         opened_ = true;
         if (size_ > 0) {
-            void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+            void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | (readAll ? MAP_POPULATE : 0),
+                             fd, 0);
             if (p == MAP_FAILED) {
                 opened_ = false;
                 size_ = 0;

@@ -10,7 +10,8 @@ namespace engine::detail {
 class MappedFile {
 public:
     MappedFile() = default;
-    explicit MappedFile(const std::string& path);
+    /// `readAll`: the whole file will be read at once, so its pages are loaded in one go.
+    explicit MappedFile(const std::string& path, bool readAll = false);
     ~MappedFile();
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;

@@ -155,7 +155,10 @@ void LoadPoints(const std::vector<RecordBytes>& records, GeometryStore& store) {
     }
 }
 
-void LoadMulti(const std::vector<RecordBytes>& records, GeometryStore& store) {
+/// Loads the records and gives the extent of each feature, measured while its coordinates are
+/// still in the cache.
+std::vector<PackedRTree::Box> LoadMulti(const std::vector<RecordBytes>& records,
+                                        GeometryStore& store) {
     // First pass counts parts and vertices so that the store is allocated once.
     std::size_t parts = 0, vertices = 0;
     for (const auto& r : records) {
@@ -165,8 +168,9 @@ void LoadMulti(const std::vector<RecordBytes>& records, GeometryStore& store) {
         }
     }
     store.Reserve(records.size(), parts, vertices);
-    std::vector<double> buffer;
-    for (const auto& r : records) {
+    std::vector<PackedRTree::Box> boxes(records.size(), {NAN, NAN, NAN, NAN});
+    for (std::size_t row = 0; row < records.size(); ++row) {
+        const auto& r = records[row];
         store.BeginFeature();
         const auto m = Layout(r, store.Type());
         if (!m) {
@@ -178,17 +182,20 @@ void LoadMulti(const std::vector<RecordBytes>& records, GeometryStore& store) {
                 break;
             }
             const std::size_t count = static_cast<std::size_t>(range->second - range->first);
-            buffer.resize(2 * count);
-            std::memcpy(buffer.data(), m->xy + 16 * std::size_t(range->first), 16 * count);
-            store.AddPart(buffer.data(), count);
+            store.AddPartBytes(m->xy + 16 * std::size_t(range->first), count);
+        }
+        const Rectangle e = store.FeatureExtent(static_cast<std::uint32_t>(row));
+        if (!e.IsEmpty()) {
+            boxes[row] = {e.Left, e.Bottom, e.Right, e.Top};
         }
     }
+    return boxes;
 }
 
 }  // namespace
 
 bool LoadShapefile(const std::string& shpPath, LayerData& data, std::string& error) {
-    MappedFile shp(shpPath);
+    MappedFile shp(shpPath, true);
     if (!shp.IsOpen() || shp.Size() < 100 || BigEndian32(shp.Data()) != 9994) {
         error = "not a shapefile: " + shpPath;
         return false;
@@ -199,16 +206,17 @@ bool LoadShapefile(const std::string& shpPath, LayerData& data, std::string& err
         return false;
     }
     const std::string shxPath = FindSibling(shpPath, "shx");
-    MappedFile shx = shxPath.empty() ? MappedFile() : MappedFile(shxPath);
+    MappedFile shx = shxPath.empty() ? MappedFile() : MappedFile(shxPath, true);
     if (shx.IsOpen() && (shx.Size() < 100 || BigEndian32(shx.Data()) != 9994)) {
         shx = MappedFile();
     }
     const auto records = LocateRecords(shp, shx);
     data.geometry = GeometryStore(*type);
+    std::vector<PackedRTree::Box> boxes;
     if (*type == ShapeType::Point) {
         LoadPoints(records, data.geometry);
     } else {
-        LoadMulti(records, data.geometry);
+        boxes = LoadMulti(records, data.geometry);
     }
     data.geometry.Finish();
 
@@ -219,7 +227,7 @@ bool LoadShapefile(const std::string& shpPath, LayerData& data, std::string& err
             data.table = std::move(table);
         }
     }
-    data.BuildIndex();
+    data.BuildIndex(std::move(boxes));
     return true;
 }
 

@@ -66,6 +66,8 @@ public:
     void BeginFeature();
     /// Appends a part to the current feature from `count` interleaved x, y pairs.
     void AddPart(const double* xy, std::size_t count);
+    /// The same from `count` pairs of native-order doubles at any alignment (file bytes).
+    void AddPartBytes(const void* xy, std::size_t count);
     /// Releases spare capacity once loading is finished.
     void Finish();
 
