@@ -262,6 +262,15 @@ bool ImageLayer::Render(const Rectangle& area, int width, int height,
         }
         palette[i] = rgb;
     }
+    if (channels == 1) {
+        // Cells without data are not drawn.
+        int hasNoData = FALSE;
+        const double noData =
+            GDALGetRasterNoDataValue(GDALGetRasterBand(impl_->dataset, 1), &hasNoData);
+        if (hasNoData && noData >= 0 && noData <= 255 && noData == std::floor(noData)) {
+            palette[static_cast<int>(noData)] = 0;
+        }
+    }
     const std::uint32_t transparentRgb = ((TransparentColor & 0xFF) << 16) |
                                          (TransparentColor & 0xFF00) |
                                          ((TransparentColor >> 16) & 0xFF);

@@ -172,3 +172,19 @@ TEST(ImageLayerTest, BitmapWithBpwAndUnreadableFiles) {
     EXPECT_FALSE(ImageLayer(dir.File("absent.tif")).Valid());
     EXPECT_FALSE(ImageLayer().Valid());
 }
+
+TEST(ImageLayerTest, NoDataCellsAreNotDrawn) {
+    enginetest::TempFolder dir;
+    const std::string tif = dir.File("dem.tif");
+    GDALAllRegister();
+    GDALDatasetH ds =
+        GDALCreate(GDALGetDriverByName("GTiff"), tif.c_str(), 2, 1, 1, GDT_Byte, nullptr);
+    GDALRasterBandH band = GDALGetRasterBand(ds, 1);
+    unsigned char cells[2] = {0, 200};
+    ASSERT_EQ(GDALRasterIO(band, GF_Write, 0, 0, 2, 1, cells, 2, 1, GDT_Byte, 0, 0), CE_None);
+    GDALSetRasterNoDataValue(band, 0);
+    GDALClose(ds);
+    ImageLayer layer(tif);
+    ASSERT_TRUE(layer.Valid());
+    EXPECT_EQ(RenderAll(layer), (std::vector<std::uint32_t>{0, 0xFFC8C8C8}));
+}

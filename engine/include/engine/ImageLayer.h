@@ -40,7 +40,8 @@ public:
 
     /// Draws the part of the image inside `area` into `pixels` (width × height, rows from the
     /// top, each 0xAARRGGBB): the nearest source pixel for each target pixel, alpha 0 outside
-    /// the image and, when `Transparent`, on `TransparentColor`. Rotated world files are
+    /// the image, on cells marked as having no data and, when `Transparent`, on
+    /// `TransparentColor`. Rotated world files are
     /// honoured. False when the layer is not valid or the size is not positive.
     bool Render(const Rectangle& area, int width, int height,
                 std::vector<std::uint32_t>& pixels) const;
