@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+namespace korvalen {
+
+// The process-wide record of the running session: which project is open, which
+// layer is active or holds the selection, the current tool and scale, the
+// panel switches and the busy / cancel flags of long operations. Everything
+// runs on the user-interface thread, so the record needs no locking.
+struct SessionState {
+    QString CommandLinePath;
+    QString ProjectPath;
+    QString ProjectName;
+    QString ProjectTag;
+    bool Modified = false;
+    QString ActiveLayer;
+    QString SelectionLayer;
+    int CurrentTool = 0;
+    int SearchMethod = 6;
+    double CurrentScale = 0.0;
+    bool LayerManagerOn = true;
+    bool OverviewOn = false;
+    QString OverviewLayer;
+    bool TipsOn = false;
+    bool InfoOn = false;
+    bool InfoWindowOpen = false;
+    bool Busy = false;
+    bool CancelRequested = false;
+};
+
+// The one session record of the process, created on first use.
+SessionState& Session();
+
+}  // namespace korvalen

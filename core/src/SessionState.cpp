@@ -1,0 +1,10 @@
+#include "core/SessionState.h"
+
+namespace korvalen {
+
+SessionState& Session() {
+    static SessionState state;
+    return state;
+}
+
+}  // namespace korvalen
