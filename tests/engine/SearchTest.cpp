@@ -273,3 +273,38 @@ TEST(SearchEdgeTest, VisitFeaturesGivesViewsInFeatureOrder) {
     });
     EXPECT_EQ(rows, (std::vector<std::uint32_t>{1, 2}));
 }
+
+TEST(SearchEdgeTest, DeepIndexFindsExactlyWhatAScanFinds) {
+    // 20,000 points make a four-level index; duplicates and a cluster test its packing.
+    enginetest::TempFolder dir;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> pos(-500, 500);
+    std::vector<std::pair<double, double>> points;
+    std::vector<FeatureSpec> features;
+    for (int i = 0; i < 20000; ++i) {
+        const double x = i % 10 == 0 ? 1.0 : pos(rng);
+        const double y = i % 10 == 0 ? 2.0 : pos(rng) / 1000;  // a very flat cloud
+        points.emplace_back(x, y);
+        std::ostringstream wkt;
+        wkt.precision(17);
+        wkt << "POINT(" << x << " " << y << ")";
+        features.push_back({wkt.str(), {}});
+    }
+    const std::string shp = dir.File("cloud.shp");
+    ASSERT_TRUE(enginetest::WriteVector(shp, "ESRI Shapefile", wkbPoint, {}, features));
+    MapLayer layer(shp);
+    ASSERT_TRUE(layer.Valid());
+    std::uniform_real_distribution<double> size(0, 60);
+    for (int q = 0; q < 200; ++q) {
+        const double x = pos(rng), y = pos(rng) / 1000, w = size(rng), h = size(rng) / 1000;
+        const Rectangle r(x, y, x + w, y + h);
+        std::vector<std::int64_t> expected;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (r.Contains(Point{points[i].first, points[i].second})) {
+                expected.push_back(static_cast<std::int64_t>(i));
+            }
+        }
+        ASSERT_EQ(IdsOf(layer.SearchShape(r, 0, "")), expected) << q;
+    }
+    EXPECT_EQ(IdsOf(layer.SearchShape(Rectangle(1, 2, 1, 2), 6, "")).size(), 2000u);
+}
