@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace tervex::detail {
 
@@ -104,10 +105,13 @@ public:
     }
 
     /// encode() over a run of values; false if any value has no integer form. The 2-byte case,
-    /// by far the most common, runs without branches: clamping first keeps the value within
-    /// 2^51, where adding and taking away 1.5 x 2^52 rounds to the nearest integer, halves to
-    /// even, exactly as nearbyint does in the default rounding mode.
-    bool encodeRun(const double* values, std::size_t count, uint8_t* out) const {
+    /// by far the most common, runs as loops the compiler vectorises: clamping first keeps the
+    /// value within 2^51, where adding and taking away 1.5 x 2^52 rounds to the nearest
+    /// integer, halves to even, exactly as nearbyint does in the default rounding mode; a value
+    /// that is not a number is marked by 65536, which no clamped value reaches. `scratch` is
+    /// working space the caller keeps between calls.
+    bool encodeRun(const double* values, std::size_t count, uint8_t* out,
+                   std::vector<int32_t>& scratch) const {
         if (m_bpp != 2) {
             bool ok = true;
             for (std::size_t i = 0; i < count; ++i)
@@ -115,17 +119,24 @@ public:
             return ok;
         }
         constexpr double kRound = 6755399441055744.0;
-        bool nan = false;
+        scratch.resize(count);
+        int32_t* cells = scratch.data();
+        const double offset = m_offset;
+        const double multiplier = m_multiplier;
         for (std::size_t i = 0; i < count; ++i) {
-            double raw = (values[i] - m_offset) * m_multiplier;
-            nan |= raw != raw;
-            raw = raw < -32768.0 ? -32768.0 : raw;
-            raw = raw > 32767.0 ? 32767.0 : raw;
-            const double rounded = (raw + kRound) - kRound;
-            const auto cell = static_cast<int16_t>(rounded);
+            const double raw = (values[i] - offset) * multiplier;
+            double c = raw < -32768.0 ? -32768.0 : raw;
+            c = c > 32767.0 ? 32767.0 : c;
+            c = raw == raw ? c : 65536.0;
+            cells[i] = static_cast<int32_t>((c + kRound) - kRound);
+        }
+        int32_t marks = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            marks |= (cells[i] + 32768) & ~0xFFFF;
+            const auto cell = static_cast<int16_t>(cells[i]);
             std::memcpy(out + 2 * i, &cell, 2);
         }
-        return !nan;
+        return marks == 0;
     }
 
 private:

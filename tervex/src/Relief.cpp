@@ -137,21 +137,53 @@ struct MinMax {
     double min = 0, max = 0;
     bool valid = false;
     bool failed = false;
-    /// note() over a run, as one pass the compiler can vectorise.
+    /// note() over a run. Two interleaved chains keep the processor busy; they can only
+    /// disagree with one chain on which of +0 and -0 comes first, so a zero result is redone in
+    /// order.
     void noteRun(const double* values, std::size_t count, double noData) {
         constexpr double inf = std::numeric_limits<double>::infinity();
-        double lo = inf, hi = -inf;
-        bool any = false;
-        for (std::size_t i = 0; i < count; ++i) {
-            const bool counted = values[i] != noData;
-            any |= counted;
-            const double forMin = counted ? values[i] : inf;
-            const double forMax = counted ? values[i] : -inf;
-            lo = forMin < lo ? forMin : lo;
-            hi = forMax > hi ? forMax : hi;
+        double lo0 = inf, lo1 = inf, hi0 = -inf, hi1 = -inf;
+        std::size_t i = 0;
+        for (; i + 2 <= count; i += 2) {
+            const double a = values[i], b = values[i + 1];
+            const double aMin = a != noData ? a : inf, bMin = b != noData ? b : inf;
+            const double aMax = a != noData ? a : -inf, bMax = b != noData ? b : -inf;
+            lo0 = aMin < lo0 ? aMin : lo0;
+            lo1 = bMin < lo1 ? bMin : lo1;
+            hi0 = aMax > hi0 ? aMax : hi0;
+            hi1 = bMax > hi1 ? bMax : hi1;
         }
-        if (!any)
-            return;
+        for (; i < count; ++i) {
+            const double v = values[i];
+            if (v != noData && v < lo0)
+                lo0 = v;
+            if (v != noData && v > hi0)
+                hi0 = v;
+        }
+        double lo = lo1 < lo0 ? lo1 : lo0;
+        double hi = hi1 > hi0 ? hi1 : hi0;
+        if (lo == 0 || hi == 0) {
+            lo = inf;
+            hi = -inf;
+            bool first = true;
+            for (std::size_t k = 0; k < count; ++k) {
+                const double v = values[k];
+                if (v == noData)
+                    continue;
+                if (first || v < lo)
+                    lo = v;
+                if (first || v > hi)
+                    hi = v;
+                first = false;
+            }
+        }
+        if (lo == inf && hi == -inf) {
+            bool any = false;
+            for (std::size_t k = 0; k < count && !any; ++k)
+                any = values[k] != noData;
+            if (!any)
+                return;
+        }
         note(lo, noData);
         note(hi, noData);
     }
@@ -319,6 +351,7 @@ std::unique_ptr<clsDatFile> Passes::illumination(Grid& grid, const std::string& 
             parallelFor(static_cast<std::size_t>(rows), 8, [&](std::size_t begin, std::size_t end) {
                 MinMax& mm = parts[nextPart++];
                 std::vector<double> values(w);
+                std::vector<int32_t> scratch;
                 for (std::size_t i = begin; i < end; ++i) {
                     const int32_t r = r0 + static_cast<int32_t>(i);
                     const double* rowsAround[3] = {
@@ -340,7 +373,7 @@ std::unique_ptr<clsDatFile> Passes::illumination(Grid& grid, const std::string& 
                                 cellIllumination(rowsAround, c, width, dx, dy, sunV);
                         }
                     }
-                    if (!codec.encodeRun(values.data(), w, raw.data() + i * w * bpp))
+                    if (!codec.encodeRun(values.data(), w, raw.data() + i * w * bpp, scratch))
                         mm.failed = true;
                     mm.noteRun(values.data(), w, model->m_noData);
                 }

@@ -48,7 +48,10 @@ void makeGrid(const std::string& path, int32_t width, int32_t height, F f, doubl
 
 /// The illumination model computed cell by cell with clsVector, as raw stored values.
 std::vector<int16_t> referenceModel(const std::vector<double>& z, int32_t w, int32_t h, double dx,
-                                    double dy, const clsVector& sun) {
+                                    double dy, const clsVector& sun, double& lowest,
+                                    double& highest) {
+    lowest = 1e300;
+    highest = -1e300;
     const int di[8] = {1, 1, 0, -1, -1, -1, 0, 1};
     const int dj[8] = {0, 1, 1, 1, 0, -1, -1, -1};
     std::vector<int16_t> out;
@@ -74,6 +77,8 @@ std::vector<int16_t> referenceModel(const std::vector<double>& z, int32_t w, int
             }
             const double value = 100 * n.ProducteEscalar(sun) / n.Modul();
             out.push_back(static_cast<int16_t>(std::nearbyint(value * 100)));
+            lowest = std::min(lowest, value);
+            highest = std::max(highest, value);
         }
     }
     return out;
@@ -158,7 +163,10 @@ TEST(Illumination, EqualsCellByCellAlgorithmAcrossBlocks) {
         model->Tancar();
         clsDatFile source;
         ASSERT_TRUE(source.Inicialitza(dir.file("t.dat")));
-        const auto expected = referenceModel(readAll(source), w, h, 25, 30, sun);
+        double lowest = 0, highest = 0;
+        const auto expected = referenceModel(readAll(source), w, h, 25, 30, sun, lowest, highest);
+        EXPECT_EQ(model->Min(), lowest);
+        EXPECT_EQ(model->Max(), highest);
         const auto bytes = test::readBytes(dir.file("m.dat"));
         ASSERT_EQ(bytes.size(), 165 + expected.size() * 2);
         std::size_t mismatches = 0;
