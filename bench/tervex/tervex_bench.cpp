@@ -1,6 +1,6 @@
 // Benchmark of the tervex passes against GDAL's tools on the same terrain, in one run.
 //
-//   tervex_bench [SIZE] [--workdir DIR] [--keep]
+//   tervex_bench [SIZE] [--repeat N] [--workdir DIR] [--keep]
 //
 // Generates a reproducible SIZE x SIZE elevation model (default 8000) as an ESRI ASCII grid,
 // then times, each as a child process:
@@ -9,13 +9,15 @@
 // The GeoTIFF made by gdal_translate is the input of gdaldem, and our imported grid the input
 // of our passes, so both sides work on the same values (whole metres, read exactly by both).
 // For each it prints wall time, cells per second, peak memory (maximum resident set of the
-// child) and the ratio ours / GDAL's.
+// child) and the ratio ours / GDAL's. Each command runs N times (default 3), ours and GDAL's
+// in turn, and the best time counts, so that other work on the machine disturbs the ratios less.
 
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -65,6 +67,21 @@ Result runChild(const std::vector<std::string>& argv, const std::string& log) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.maxRssKb = usage.ru_maxrss;
     result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return result;
+}
+
+/// The best of `times` runs: shortest wall time, largest peak memory; failed if any failed.
+template <typename Run>
+Result best(int times, Run run) {
+    Result result;
+    for (int i = 0; i < times; ++i) {
+        const Result r = run();
+        if (!r.ok)
+            return r;
+        result.seconds = i == 0 ? r.seconds : std::min(result.seconds, r.seconds);
+        result.maxRssKb = std::max(result.maxRssKb, r.maxRssKb);
+        result.ok = true;
+    }
     return result;
 }
 
@@ -132,7 +149,7 @@ std::string megabytes(double bytes) {
 }
 
 void printRow(const char* name, const Result& r, double cells) {
-    std::printf("  %-34s %8.2f s  %7.1f Mcells/s  peak %8s\n", name, r.seconds,
+    std::printf("  %-40s %8.2f s  %7.1f Mcells/s  peak %8s\n", name, r.seconds,
                 cells / r.seconds / 1e6, megabytes(static_cast<double>(r.maxRssKb) * 1024).c_str());
 }
 
@@ -142,15 +159,22 @@ int main(int argc, char** argv) {
     int size = 8000;
     std::string workdir;
     bool keep = false;
+    int repeat = 3;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--keep") {
             keep = true;
+        } else if (arg == "--repeat" && i + 1 < argc) {
+            repeat = std::atoi(argv[++i]);
+            if (repeat < 1 || repeat > 20) {
+                std::fprintf(stderr, "tervex_bench: --repeat takes 1 to 20\n");
+                return 2;
+            }
         } else if (arg == "--workdir" && i + 1 < argc) {
             workdir = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
             std::printf(
-                "Usage: tervex_bench [SIZE] [--workdir DIR] [--keep]\n"
+                "Usage: tervex_bench [SIZE] [--repeat N] [--workdir DIR] [--keep]\n"
                 "Times tervex against gdal_translate and gdaldem hillshade on a SIZE x SIZE grid "
                 "(default 8000).\n");
             return 0;
@@ -180,8 +204,10 @@ int main(int argc, char** argv) {
     const std::string log = file("bench.log");
     const double cells = static_cast<double>(size) * size;
 
-    std::printf("tervex benchmark: %d x %d grid (%.0f million cells), %u cores, work folder %s\n",
-                size, size, cells / 1e6, std::thread::hardware_concurrency(), workdir.c_str());
+    std::printf(
+        "tervex benchmark: %d x %d grid (%.1f million cells), %u cores, best of %d runs\n"
+        "work folder %s\n",
+        size, size, cells / 1e6, std::thread::hardware_concurrency(), repeat, workdir.c_str());
     const auto genStart = std::chrono::steady_clock::now();
     if (!writeAscii(file("grid.asc"), size)) {
         std::fprintf(stderr, "tervex_bench: cannot write %s\n", file("grid.asc").c_str());
@@ -200,49 +226,67 @@ int main(int argc, char** argv) {
         return r.ok;
     };
 
-    std::printf("ASCII grid import\n");
-    const Result ourImport =
-        runChild({tool, "import-ascii", file("grid.asc"), file("grid.dat")}, log);
-    if (!must(ourImport, "tervex import-ascii"))
-        return 1;
-    printRow("tervex import-ascii -> grid.dat", ourImport, cells);
-    Result gdalImport;
-    if (haveGdal) {
-        gdalImport = runChild(
-            {"gdal_translate", "-q", "-of", "GTiff", file("grid.asc"), file("grid.tif")}, log);
-        if (must(gdalImport, "gdal_translate")) {
-            printRow("gdal_translate -> grid.tif", gdalImport, cells);
-            std::printf("  ratio tervex / GDAL: %.2f\n", ourImport.seconds / gdalImport.seconds);
+    // Ours and GDAL's run in turn, `repeat` times; each keeps its best time.
+    auto keepBest = [](Result& kept, const Result& r) {
+        if (!r.ok) {
+            kept.ok = false;
+            return;
         }
+        kept.seconds = kept.maxRssKb == 0 ? r.seconds : std::min(kept.seconds, r.seconds);
+        kept.maxRssKb = std::max(kept.maxRssKb, r.maxRssKb);
+        kept.ok = true;
+    };
+
+    std::printf("ASCII grid import\n");
+    Result ourImport, gdalImport;
+    for (int i = 0; i < repeat; ++i) {
+        keepBest(ourImport,
+                 runChild({tool, "import-ascii", file("grid.asc"), file("grid.dat")}, log));
+        if (!must(ourImport, "tervex import-ascii"))
+            return 1;
+        if (haveGdal) {
+            keepBest(gdalImport, runChild({"gdal_translate", "-q", "-of", "GTiff", file("grid.asc"),
+                                           file("grid.tif")},
+                                          log));
+        }
+    }
+    printRow("tervex import-ascii -> grid.dat", ourImport, cells);
+    if (haveGdal && must(gdalImport, "gdal_translate")) {
+        printRow("gdal_translate -> grid.tif", gdalImport, cells);
+        std::printf("  ratio tervex / GDAL: %.2f\n", ourImport.seconds / gdalImport.seconds);
     }
 
     std::printf("\nShaded relief (illumination model + shading vs hillshade)\n");
     const Result colour = runChild({tool, "colour", file("grid.dat"), file("colour.bmp")}, log);
     if (!must(colour, "tervex colour"))
         return 1;
-    const Result model = runChild({tool, "illumination", file("grid.dat"), file("model.dat")}, log);
-    if (!must(model, "tervex illumination"))
-        return 1;
-    const Result shade =
-        runChild({tool, "shade", file("colour.bmp"), file("model.dat"), file("shaded.bmp")}, log);
-    if (!must(shade, "tervex shade"))
-        return 1;
-    Result ours{true, model.seconds + shade.seconds, std::max(model.maxRssKb, shade.maxRssKb)};
+    Result model, shade, ours, hillshade;
+    for (int i = 0; i < repeat; ++i) {
+        const Result m = runChild({tool, "illumination", file("grid.dat"), file("model.dat")}, log);
+        const Result sh = runChild(
+            {tool, "shade", file("colour.bmp"), file("model.dat"), file("shaded.bmp")}, log);
+        if (!must(m, "tervex illumination") || !must(sh, "tervex shade"))
+            return 1;
+        keepBest(model, m);
+        keepBest(shade, sh);
+        keepBest(ours, Result{true, m.seconds + sh.seconds, std::max(m.maxRssKb, sh.maxRssKb)});
+        if (haveGdal && gdalImport.ok) {
+            keepBest(hillshade, runChild({"gdaldem", "hillshade", "-q", file("grid.tif"),
+                                          file("hillshade.tif")},
+                                         log));
+        }
+    }
     printRow("tervex colour (not in the ratio)", colour, cells);
     printRow("tervex illumination", model, cells);
     printRow("tervex shade", shade, cells);
     printRow("tervex illumination + shade", ours, cells);
-    if (haveGdal && gdalImport.ok) {
-        const Result hillshade =
-            runChild({"gdaldem", "hillshade", "-q", file("grid.tif"), file("hillshade.tif")}, log);
-        if (must(hillshade, "gdaldem hillshade")) {
-            printRow("gdaldem hillshade", hillshade, cells);
-            std::printf("  ratio tervex / GDAL: %.2f\n", ours.seconds / hillshade.seconds);
-        }
+    if (haveGdal && gdalImport.ok && must(hillshade, "gdaldem hillshade")) {
+        printRow("gdaldem hillshade", hillshade, cells);
+        std::printf("  ratio tervex / GDAL: %.2f\n", ours.seconds / hillshade.seconds);
     }
     const Result relief = runChild({tool, "relief", file("grid.dat"), file("relief.bmp")}, log);
     if (must(relief, "tervex relief"))
-        printRow("tervex relief (all three in one call)", relief, cells);
+        printRow("tervex relief (colour + both, one call)", relief, cells);
 
     std::printf(
         "\nSizes: grid.dat %s, model.dat %s, shaded.bmp %s; the streaming passes hold a few\n"
