@@ -110,6 +110,10 @@ private:
         if (!lineworkPrepared_) {
             return 2;
         }
+        const int type = GEOSGeomTypeId_r(h_, g);
+        if (type != GEOS_POLYGON && type != GEOS_MULTIPOLYGON) {
+            return GEOSPreparedIntersects_r(h_, lineworkPrepared_.get(), g);  // already lines
+        }
         detail::GeometryPtr lines = detail::Linework(ctx_, g);
         return lines ? GEOSPreparedIntersects_r(h_, lineworkPrepared_.get(), lines.get()) : 2;
     }
