@@ -20,8 +20,11 @@ inline bool toInt32(double v, int32_t& out) {
     return true;
 }
 
-/// Cell index of a whole map coordinate: round(coord - origin) div round(cell), the division
-/// truncating toward zero. False when the rounded cell size is 0 or a step overflows.
+/// Cell index of a whole map coordinate: round(coord - origin) divided by round(cell), both
+/// rounded halves to even. The quotient is rounded down, so a point that lies less than one cell
+/// before the origin falls outside the grid (index -1) instead of into its first cell, as a
+/// quotient truncated toward zero would have it. False when the rounded cell size is 0 or a
+/// step overflows.
 inline bool mapToCell(int32_t coord, double origin, double cell, int32_t& out) {
     int32_t distance = 0;
     int32_t size = 0;
@@ -31,7 +34,10 @@ inline bool mapToCell(int32_t coord, double origin, double cell, int32_t& out) {
     }
     if (distance == INT32_MIN && size == -1)
         return false;
-    out = distance / size;
+    int32_t quotient = distance / size;
+    if (distance % size != 0 && ((distance < 0) != (size < 0)))
+        --quotient;
+    out = quotient;
     return true;
 }
 

@@ -181,9 +181,17 @@ TEST(Bitmap, MapCoordinatesThroughWorldFile) {
     int16_t index = 0;
     ASSERT_TRUE(bmp.Llegir(index, 5, 97));
     EXPECT_EQ(index, 9);
-    x = 399990;  // west of the picture
+    x = 399995;  // half a pixel west of the picture
     y = 4599975;
     EXPECT_FALSE(bmp.Posicio(x, y, true));
+    x = 400005;  // half a pixel north of the picture
+    y = 4600004;
+    EXPECT_FALSE(bmp.Posicio(x, y, true));
+    x = 400099;  // the last pixel of the top row
+    y = 4600000;
+    ASSERT_TRUE(bmp.Posicio(x, y, true));
+    EXPECT_EQ(x, 9);
+    EXPECT_EQ(y, 99);
 }
 
 TEST(WorldFile, WritesSixCrLfLinesWithPointDecimals) {

@@ -127,20 +127,15 @@ TYPED_TEST(GridTest, MapPositioningTable) {
         int32_t col, row;
     };
     const Case cases[] = {
-        {1065, 2000, true, true, 2, 0},                                   // round(65) div 25 = 2
-        {1099, 2074, true, true, 3, 2}, {1100, 2000, true, false, 4, 0},  // column Width
-        {999, 2000, true, false, 0, 0},  // round(-1) div 25 truncates to 0: inside
-        {3, 0, false, true, 3, 0},      {4, 0, false, false, 4, 0},
-        {0, -1, false, false, 0, -1},
+        {1065, 2000, true, true, 2, 0},                                     // round(65) div 25 = 2
+        {1099, 2074, true, true, 3, 2},   {1100, 2000, true, false, 4, 0},  // column Width
+        {999, 2000, true, false, -1, 0},  // just west of the grid: outside, not column 0
+        {1000, 1999, true, false, 0, -1}, {3, 0, false, true, 3, 0},
+        {4, 0, false, false, 4, 0},       {0, -1, false, false, 0, -1},
     };
     for (const Case& c : cases) {
         int32_t x = c.x;
         int32_t y = c.y;
-        if (c.x == 999) {
-            EXPECT_TRUE(grid.Posicio(x, y, true));
-            EXPECT_EQ(x, 0);
-            continue;
-        }
         EXPECT_EQ(grid.Posicio(x, y, c.fUTM), c.ok) << c.x << "," << c.y;
         EXPECT_EQ(x, c.col);
         EXPECT_EQ(y, c.row);
