@@ -3,23 +3,33 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
+
+#include "Clipping.h"
 
 namespace engine::detail {
 
-void ToDevice(const MapTransform& transform, std::span<const double> xy,
-              std::vector<QPointF>& out) {
+bool ToDevice(const MapTransform& transform, std::span<const double> xy, std::vector<QPointF>& out,
+              const QRectF& guard) {
     out.clear();
     const std::size_t count = xy.size() / 2;
     out.reserve(count);
+    bool inside = true;
     for (std::size_t i = 0; i < count; ++i) {
         const QPointF p = transform.ToDevice(xy[2 * i], xy[2 * i + 1]);
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y())) {
+            continue;  // a damaged vertex is left out rather than drawn at an undefined place
+        }
+        inside = inside && p.x() >= guard.left() && p.x() <= guard.right() &&
+                 p.y() >= guard.top() && p.y() <= guard.bottom();
         if (!out.empty() && std::floor(p.x()) == std::floor(out.back().x()) &&
             std::floor(p.y()) == std::floor(out.back().y()) && i + 1 < count) {
             continue;
         }
         out.push_back(p);
     }
+    return inside;
 }
 
 FeaturePainter::FeaturePainter(const Symbol& symbol, ShapeType type, double scale) : type_(type) {
@@ -77,31 +87,48 @@ void FeaturePainter::Draw(QPainter& painter, const MapTransform& transform,
             const auto xy = feature.Part(part);
             buffer_.clear();
             for (std::size_t i = 0; i + 1 < xy.size(); i += 2) {
-                buffer_.push_back(transform.ToDevice(xy[i], xy[i + 1]));
+                const QPointF p = transform.ToDevice(xy[i], xy[i + 1]);
+                if (std::isfinite(p.x()) && std::isfinite(p.y())) {
+                    buffer_.push_back(p);
+                }
             }
             marker_->DrawMany(painter, buffer_.data(), buffer_.size());
         }
         return;
     }
+    const QRectF guard = GuardBox(transform.Pixels());
     if (line_) {
         for (std::uint32_t part = 0; part < parts; ++part) {
-            ToDevice(transform, feature.Part(part), buffer_);
+            const bool clip = !ToDevice(transform, feature.Part(part), buffer_, guard);
             if (buffer_.size() == 1) {
                 buffer_.push_back(buffer_.front());  // a line shorter than a pixel stays a dot
             }
-            line_->Draw(painter, buffer_.data(), buffer_.size());
+            if (!clip) {
+                line_->Draw(painter, buffer_.data(), buffer_.size());
+                continue;
+            }
+            for (const auto& piece : ClipPolyline(buffer_, guard)) {
+                line_->Draw(painter, piece.data(), piece.size());
+            }
         }
         return;
     }
     if (parts == 1) {
-        ToDevice(transform, feature.Part(0), buffer_);
-        fill_->Draw(painter, buffer_.data(), buffer_.size());
-        return;
+        if (ToDevice(transform, feature.Part(0), buffer_, guard)) {
+            fill_->Draw(painter, buffer_.data(), buffer_.size());
+            return;
+        }
     }
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
     for (std::uint32_t part = 0; part < parts; ++part) {
-        ToDevice(transform, feature.Part(part), buffer_);
+        const bool clip = !ToDevice(transform, feature.Part(part), buffer_, guard);
+        if (clip) {
+            buffer_ = ClipRing(buffer_, guard);
+        }
+        if (buffer_.size() < 2) {
+            continue;
+        }
         path.addPolygon(QPolygonF(QList<QPointF>(buffer_.begin(), buffer_.end())));
         path.closeSubpath();
     }

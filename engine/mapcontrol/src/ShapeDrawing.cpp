@@ -2,7 +2,11 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include <cmath>
 #include <type_traits>
+#include <vector>
+
+#include "Clipping.h"
 
 #include "engine/FillPainter.h"
 #include "engine/LayerDrawing.h"
@@ -13,13 +17,30 @@ namespace engine {
 
 namespace {
 
-QPolygonF DeviceRing(const MapTransform& transform, const Ring& ring) {
-    QPolygonF out;
-    out.reserve(static_cast<qsizetype>(ring.size()));
+std::vector<QPointF> DevicePoints(const MapTransform& transform, const Ring& ring) {
+    std::vector<QPointF> out;
+    out.reserve(ring.size());
     for (const Point& p : ring) {
-        out.append(transform.ToDevice(p.X, p.Y));
+        const QPointF d = transform.ToDevice(p.X, p.Y);
+        if (std::isfinite(d.x()) && std::isfinite(d.y())) {
+            out.push_back(d);
+        }
     }
     return out;
+}
+
+// The device ring, cut down to the guard box around the surface.
+QPolygonF DeviceRing(const MapTransform& transform, const Ring& ring) {
+    const std::vector<QPointF> clipped =
+        detail::ClipRing(DevicePoints(transform, ring), detail::GuardBox(transform.Pixels()));
+    return QPolygonF(QList<QPointF>(clipped.begin(), clipped.end()));
+}
+
+void DrawPolyline(const DrawContext& context, const LinePainter& line, const Ring& part) {
+    for (const auto& piece : detail::ClipPolyline(DevicePoints(context.Transform, part),
+                                                  detail::GuardBox(context.Transform.Pixels()))) {
+        line.Draw(*context.Painter, piece.data(), piece.size());
+    }
 }
 
 void DrawArea(const DrawContext& context, const std::vector<Ring>& rings, const Symbol& symbol) {
@@ -27,11 +48,11 @@ void DrawArea(const DrawContext& context, const std::vector<Ring>& rings, const 
     if (symbol.SymbolType == static_cast<int>(SymbolKind::Line)) {
         const LinePainter line(symbol, context.SymbolScale);
         for (const Ring& ring : rings) {
-            QPolygonF device = DeviceRing(context.Transform, ring);
-            if (!device.isEmpty() && device.front() != device.back()) {
-                device.append(device.front());
+            Ring closed = ring;
+            if (!closed.empty() && !(closed.front() == closed.back())) {
+                closed.push_back(closed.front());
             }
-            line.Draw(painter, device.constData(), static_cast<std::size_t>(device.size()));
+            DrawPolyline(context, line, closed);
         }
         return;
     }
@@ -65,8 +86,7 @@ void DrawShapeWith(const DrawContext& context, const Shape& shape, const Symbol&
             } else if constexpr (std::is_same_v<T, Line>) {
                 const LinePainter line(symbol, context.SymbolScale);
                 for (const Ring& part : s.Parts) {
-                    const QPolygonF device = DeviceRing(t, part);
-                    line.Draw(painter, device.constData(), static_cast<std::size_t>(device.size()));
+                    DrawPolyline(context, line, part);
                 }
             } else if constexpr (std::is_same_v<T, Polygon>) {
                 DrawArea(context, s.Parts, symbol);
