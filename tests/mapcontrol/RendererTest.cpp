@@ -292,3 +292,58 @@ TEST_F(RendererTest, LabelRendererAlignsAgainstTheAnchor) {
 }
 
 }  // namespace
+
+namespace {
+
+// Correlation of x and y over the pixels near `color`: about 0 for level text, strongly
+// negative for text rising to the right (device y grows downwards).
+double Slant(const QImage& image, std::uint32_t color) {
+    const QColor wanted = engine::ToQColor(color);
+    double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            if (std::abs(p.red() - wanted.red()) < 110 &&
+                std::abs(p.green() - wanted.green()) < 110 &&
+                std::abs(p.blue() - wanted.blue()) < 110) {
+                n += 1;
+                sx += x;
+                sy += y;
+                sxx += 1.0 * x * x;
+                syy += 1.0 * y * y;
+                sxy += 1.0 * x * y;
+            }
+        }
+    }
+    const double cov = sxy / n - (sx / n) * (sy / n);
+    const double vx = sxx / n - (sx / n) * (sx / n);
+    const double vy = syy / n - (sy / n) * (sy / n);
+    return cov / std::sqrt(vx * vy);
+}
+
+TEST_F(RendererTest, FittedLabelsRunAlongTheirLine) {
+    auto layer = testlayers::MakeLayer(dir.path().toStdString(), "road",
+                                       {{"LINESTRING(10 10,90 90)", "MMMMMMMM", 1}});
+    ASSERT_TRUE(layer->Valid());
+    auto labels = std::make_shared<engine::LabelRenderer>();
+    labels->Field = "NAME";
+    labels->DrawBackground = false;
+    labels->Symbol(0).Color = Red;
+    labels->Symbol(0).Height = 10;
+    labels->Symbol(0).HorizontalAlignment = 5;
+    labels->Symbol(0).VerticalAlignment = 5;
+    layer->Renderer = labels;
+    EXPECT_GT(Slant(Render(*layer, View, 100, 100), Red), -0.3);
+    labels->Symbol(0).Fitted = true;
+    EXPECT_LT(Slant(Render(*layer, View, 100, 100), Red), -0.7);
+
+    // The label placer turns fitted labels too.
+    auto placer = std::make_shared<engine::LabelPlacer>();
+    placer->Field = "NAME";
+    placer->DrawBackground = false;
+    placer->DefaultSymbol = labels->Symbol(0);
+    layer->Renderer = placer;
+    EXPECT_LT(Slant(Render(*layer, View, 100, 100), Red), -0.7);
+}
+
+}  // namespace

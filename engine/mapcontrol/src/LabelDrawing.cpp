@@ -51,6 +51,42 @@ std::optional<Point> LineMiddle(const FeatureView& feature) {
     return Point{xy[0], xy[1]};
 }
 
+// Direction of the longest part at its middle, in degrees counter-clockwise from the x axis,
+// turned so that text along it never reads upside down.
+double LineDirection(const FeatureView& feature) {
+    double best = -1.0;
+    std::uint32_t longest = 0;
+    for (std::uint32_t part = 0; part < feature.PartCount(); ++part) {
+        const auto xy = feature.Part(part);
+        double length = 0.0;
+        for (std::size_t i = 2; i + 1 < xy.size(); i += 2) {
+            length += std::hypot(xy[i] - xy[i - 2], xy[i + 1] - xy[i - 1]);
+        }
+        if (length > best) {
+            best = length;
+            longest = part;
+        }
+    }
+    const auto xy = feature.Part(longest);
+    double remaining = best / 2.0;
+    for (std::size_t i = 2; i + 1 < xy.size(); i += 2) {
+        const double dx = xy[i] - xy[i - 2];
+        const double dy = xy[i + 1] - xy[i - 1];
+        const double step = std::hypot(dx, dy);
+        if (step >= remaining && step > 0.0) {
+            double angle = std::atan2(dy, dx) * 180.0 / M_PI;
+            if (angle > 90.0) {
+                angle -= 180.0;
+            } else if (angle <= -90.0) {
+                angle += 180.0;
+            }
+            return angle;
+        }
+        remaining -= step;
+    }
+    return 0.0;
+}
+
 std::optional<Point> InsidePoint(const FeatureView& feature) {
     double bestArea = -1.0;
     Rectangle box;
@@ -159,6 +195,17 @@ private:
     std::map<const TextSymbol*, std::unique_ptr<TextPainter>> painters_;
 };
 
+// A fitted text symbol on a line is turned to run along it.
+std::optional<TextPainter> FittedPainter(const TextSymbol& symbol, double along,
+                                         const DrawContext& context) {
+    if (!symbol.Fitted || along == 0.0) {
+        return std::nullopt;
+    }
+    TextSymbol turned = symbol;
+    turned.Rotation += along;
+    return TextPainter(turned, context.Transform.UnitsPerPixel(), context.SymbolScale);
+}
+
 template <typename Visit>
 bool VisitLabelled(const MapLayer& layer, const std::string& fieldName, const DrawContext& context,
                    Visit&& visit) {
@@ -180,7 +227,8 @@ bool VisitLabelled(const MapLayer& layer, const std::string& fieldName, const Dr
         if (!anchor) {
             return;
         }
-        visit(feature.Row(), text, context.Transform.ToDevice(anchor->X, anchor->Y));
+        const double along = feature.Type() == ShapeType::Line ? LineDirection(feature) : 0.0;
+        visit(feature.Row(), text, context.Transform.ToDevice(anchor->X, anchor->Y), along);
     });
     return !cancelled && !context.Cancelled();
 }
@@ -237,7 +285,7 @@ bool DrawPlacedLabels(const MapLayer& layer, const LabelPlacer& placer,
     QPainter& painter = *context.Painter;
     return VisitLabelled(
         layer, placer.Field, context,
-        [&](std::uint32_t row, const std::string& text, const QPointF& anchor) {
+        [&](std::uint32_t row, const std::string& text, const QPointF& anchor, double along) {
             const TextSymbol* symbol = placer.UseDefault ? &placer.DefaultSymbol : nullptr;
             if (valueField) {
                 const auto found = classes.find(ValueText(layer.Attribute(row, *valueField)));
@@ -248,20 +296,25 @@ bool DrawPlacedLabels(const MapLayer& layer, const LabelPlacer& placer,
             if (symbol == nullptr || (!placer.AllowDuplicates && seen.count(text) != 0)) {
                 return;
             }
-            const TextPainter& tp = painters.For(*symbol);
+            const auto fitted = FittedPainter(*symbol, along, context);
+            const TextPainter& tp = fitted ? *fitted : painters.For(*symbol);
             if (!tp.Visible()) {
                 return;
             }
             const QString label = QString::fromStdString(text);
             const int centre = static_cast<int>(TextAlignment::Center);
+            // "Above" is across the text's own baseline, also for text turned along a line.
+            const double turn =
+                (fitted ? symbol->Rotation + along : symbol->Rotation) * M_PI / 180.0;
+            const QPointF up(-std::sin(turn) * gap, -std::cos(turn) * gap);
             for (Place place : order) {
                 QPointF at = anchor;
                 int vertical = centre;
                 if (place == Above) {
-                    at.ry() -= gap;
+                    at += up;
                     vertical = static_cast<int>(TextAlignment::Bottom);
                 } else if (place == Below) {
-                    at.ry() += gap;
+                    at -= up;
                     vertical = static_cast<int>(TextAlignment::Top);
                 }
                 const QRectF box = tp.Bounds(label, at, centre, vertical);
@@ -282,26 +335,27 @@ bool DrawStaticLabels(const MapLayer& layer, const LabelRenderer& renderer,
     TextPainters painters(context);
     std::unordered_set<std::string> seen;
     QPainter& painter = *context.Painter;
-    return VisitLabelled(layer, renderer.Field, context,
-                         [&](std::uint32_t row, const std::string& text, const QPointF& anchor) {
-                             if (!renderer.AllowDuplicates && !seen.insert(text).second) {
-                                 return;
-                             }
-                             int index = 0;
-                             if (symbolField) {
-                                 const auto number =
-                                     ValueNumber(layer.Attribute(row, *symbolField));
-                                 if (number && *number >= 0 && *number < renderer.SymbolCount()) {
-                                     index = static_cast<int>(*number);
-                                 }
-                             }
-                             const TextSymbol& symbol = renderer.Symbol(index);
-                             const TextPainter& tp = painters.For(symbol);
-                             if (tp.Visible()) {
-                                 tp.Draw(painter, QString::fromStdString(text), anchor,
-                                         symbol.HorizontalAlignment, symbol.VerticalAlignment);
-                             }
-                         });
+    return VisitLabelled(
+        layer, renderer.Field, context,
+        [&](std::uint32_t row, const std::string& text, const QPointF& anchor, double along) {
+            if (!renderer.AllowDuplicates && !seen.insert(text).second) {
+                return;
+            }
+            int index = 0;
+            if (symbolField) {
+                const auto number = ValueNumber(layer.Attribute(row, *symbolField));
+                if (number && *number >= 0 && *number < renderer.SymbolCount()) {
+                    index = static_cast<int>(*number);
+                }
+            }
+            const TextSymbol& symbol = renderer.Symbol(index);
+            const auto fitted = FittedPainter(symbol, along, context);
+            const TextPainter& tp = fitted ? *fitted : painters.For(symbol);
+            if (tp.Visible()) {
+                tp.Draw(painter, QString::fromStdString(text), anchor, symbol.HorizontalAlignment,
+                        symbol.VerticalAlignment);
+            }
+        });
 }
 
 }  // namespace engine::detail

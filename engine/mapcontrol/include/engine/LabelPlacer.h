@@ -22,7 +22,8 @@ namespace engine {
 /// With `DrawBackground` the features are drawn first, with `BackgroundRenderer` or, when there
 /// is none, with the layer's symbol. Label classes: when `ValueField` is set, a feature whose
 /// value of that field equals `Value(i)` is labelled with `Symbol(i)`; other features use
-/// `DefaultSymbol` when `UseDefault` is set and stay unlabelled otherwise.
+/// `DefaultSymbol` when `UseDefault` is set and stay unlabelled otherwise. A `Fitted` text
+/// symbol turns the labels of lines to run along them, above and below meaning across the text.
 class LabelPlacer : public Renderer {
 public:
     int Kind() const override { return static_cast<int>(RendererKind::LabelPlacer); }

@@ -14,7 +14,8 @@ namespace engine {
 /// of a line, a point inside a polygon); labels may overlap. With a `SymbolField` the feature's
 /// value of that field is the number of the text symbol to use (symbols 0 … SymbolCount − 1;
 /// other numbers use symbol 0). Without `AllowDuplicates` a text is drawn only once per
-/// drawing. With `DrawBackground` the features are first drawn with the layer's symbol.
+/// drawing. With `DrawBackground` the features are first drawn with the layer's symbol. A
+/// `Fitted` text symbol turns its labels to run along their lines.
 class LabelRenderer : public Renderer {
 public:
     LabelRenderer();
