@@ -79,6 +79,7 @@ private:
     friend class detail::Passes;
     friend class clsBitmap;
 
+    bool open(const std::string& path);
     bool seekCell(int32_t c, int32_t r);
     bool positionFromOptional(std::optional<double> x, std::optional<double> y, bool fUTM);
     void noteValue(double v);
