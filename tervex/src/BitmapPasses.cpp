@@ -4,6 +4,7 @@
 
 #include "FileUtil.h"
 #include "Passes.h"
+#include "clsMapFile.h"
 
 namespace tervex::detail {
 
@@ -46,6 +47,20 @@ void Passes::discardBitmap(std::unique_ptr<clsBitmap>& bmp) {
     if (wasOpen && !path.empty())
         std::remove(path.c_str());
     bmp.reset();
+}
+
+bool Passes::cellsPresent(const clsDatFile& grid) {
+    const int64_t cells = grid.cellBytes();
+    return grid.m_open && cells >= 0 && fileSize(grid.m_fd) >= GridHeader::kHeaderSize + cells;
+}
+
+bool Passes::cellsPresent(const clsDatFileMem& grid) {
+    const int64_t cells = grid.cellBytes();
+    return grid.m_open && cells >= 0 && grid.m_map->MappedSize() >= GridHeader::kHeaderSize + cells;
+}
+
+bool Passes::pixelsPresent(const clsBitmap& bmp) {
+    return bmp.m_open && fileSize(bmp.m_fd) >= bmp.m_dataOffset + bmp.rowBytes() * bmp.m_height;
 }
 
 const Palette& Passes::palette(const clsBitmap& bmp) {

@@ -41,6 +41,17 @@ inline bool mapToCell(int32_t coord, double origin, double cell, int32_t& out) {
     return true;
 }
 
+/// Bytes of the cells of a grid of the given size, or -1 when the size or the cell width is
+/// not one a file can have (so that no offset computed from them can overflow).
+inline int64_t gridCellBytes(int32_t width, int32_t height, int bytesPerPixel) {
+    if (!CellCodec::validBytesPerPixel(bytesPerPixel) || width < 0 || height < 0)
+        return -1;
+    const int64_t cells = static_cast<int64_t>(width) * height;
+    if (cells > (int64_t{1} << 59))
+        return -1;
+    return cells * bytesPerPixel;
+}
+
 /// Decodes `count` cells of the codec's encoding into values.
 inline void decodeCells(const CellCodec& codec, const uint8_t* raw, std::size_t count,
                         double* out) {

@@ -64,6 +64,12 @@ public:
     static void rewindBitmap(clsBitmap& bmp) { bmp.m_pos = bmp.m_dataOffset; }
     static const detail::Palette& palette(const clsBitmap& bmp);
 
+    /// Whether the file holds every cell (or pixel row) its header announces; checked before a
+    /// pass sizes its buffers from a header that may be damaged.
+    static bool cellsPresent(const clsDatFile& grid);
+    static bool cellsPresent(const clsDatFileMem& grid);
+    static bool pixelsPresent(const clsBitmap& bmp);
+
     // Cell storage of the two grid kinds for the import: resize to `cellBytes` bytes of zero
     // cells, and write raw cells at a byte offset from the first cell.
     static bool prepareCells(clsDatFile& grid, int64_t cellBytes);

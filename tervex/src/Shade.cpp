@@ -222,7 +222,7 @@ std::unique_ptr<clsBitmap> clsBitmap::Iluminar_BMP(const std::string& sModel,
         if (!detail::fileExists(sModel))
             return nullptr;
         clsDatFile model;
-        if (!model.Inicialitza(sModel))
+        if (!model.Inicialitza(sModel) || !detail::Passes::cellsPresent(model))
             return nullptr;
         detail::Passes::ModelRows rows;
         rows.width = model.Width();
@@ -243,7 +243,7 @@ std::unique_ptr<clsBitmap> clsDatFileMem::Iluminar_BMP(const std::string& sEntra
                                                        const std::string& sSortida,
                                                        int32_t iLimit) {
     try {
-        if (!m_open)
+        if (!detail::Passes::cellsPresent(*this))
             return nullptr;
         clsBitmap colour;
         if (!colour.Inicialitza(sEntrada))

@@ -56,10 +56,7 @@ bool clsDatFile::Inicialitza(const std::string& sArxiu) {
 }
 
 int64_t clsDatFile::cellBytes() const {
-    if (!detail::CellCodec::validBytesPerPixel(m_bytesPerPixel) || m_width < 0 || m_height < 0) {
-        return -1;
-    }
-    return static_cast<int64_t>(m_width) * m_height * m_bytesPerPixel;
+    return detail::gridCellBytes(m_width, m_height, m_bytesPerPixel);
 }
 
 bool clsDatFile::CopiarCapçalera(const GridHeader& oRaster) {
@@ -68,7 +65,8 @@ bool clsDatFile::CopiarCapçalera(const GridHeader& oRaster) {
 }
 
 bool clsDatFile::seekCell(int32_t c, int32_t r) {
-    if (c < 0 || c >= m_width || r < 0 || r >= m_height)
+    // The header may have been changed since opening: offsets only from a sane one.
+    if (cellBytes() < 0 || c < 0 || c >= m_width || r < 0 || r >= m_height)
         return false;
     m_pos = kHeaderSize + (static_cast<int64_t>(r) * m_width + c) * m_bytesPerPixel;
     return true;

@@ -18,10 +18,7 @@ clsDatFileMem::~clsDatFileMem() {
 }
 
 int64_t clsDatFileMem::cellBytes() const {
-    if (!detail::CellCodec::validBytesPerPixel(m_bytesPerPixel) || m_width < 0 || m_height < 0) {
-        return -1;
-    }
-    return static_cast<int64_t>(m_width) * m_height * m_bytesPerPixel;
+    return detail::gridCellBytes(m_width, m_height, m_bytesPerPixel);
 }
 
 bool clsDatFileMem::Inicialitza(const std::string& sArxiu) {
@@ -71,7 +68,8 @@ bool clsDatFileMem::CopiarCapçalera(const GridHeader& oRaster) {
 }
 
 bool clsDatFileMem::seekCell(int32_t c, int32_t r) {
-    if (c < 0 || c >= m_width || r < 0 || r >= m_height)
+    // The header may have been changed since opening: offsets only from a sane one.
+    if (cellBytes() < 0 || c < 0 || c >= m_width || r < 0 || r >= m_height)
         return false;
     m_map->Offset(kHeaderSize + (static_cast<int64_t>(r) * m_width + c) * m_bytesPerPixel);
     return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -439,4 +440,56 @@ TEST(Shading, PalettePictureEqualsCellRuleForEveryModelValue) {
             }
         }
     }
+}
+
+TEST(DamagedFiles, HeadersAnnouncingMoreThanTheFileHoldsGiveNoResult) {
+    TempDir dir;
+    makeGrid(dir.file("g.dat"), 4, 4, terrain);
+    test::writeText(dir.file("p.pal"), "0 0 0 0\n");
+    {
+        // Claim 100000 x 100000 cells in a file that holds 16.
+        clsDatFile grid;
+        ASSERT_TRUE(grid.Inicialitza(dir.file("g.dat")));
+        grid.Width(100000);
+        grid.Height(100000);
+    }
+    clsDatFile grid;
+    ASSERT_TRUE(grid.Inicialitza(dir.file("g.dat")));
+    EXPECT_EQ(grid.Convertir_a_BMP(dir.file("c.bmp"), dir.file("p.pal"), 0.0, 1.0), nullptr);
+    EXPECT_EQ(grid.Generar_Model_Iluminacio(dir.file("m.dat"), clsVector(0, 0, 1)), nullptr);
+    double v = 0;
+    EXPECT_FALSE(grid.Llegir(v, 99999, 99999));
+    clsDatFileMem mapped;
+    ASSERT_TRUE(mapped.Inicialitza(dir.file("g.dat")));
+    EXPECT_FALSE(mapped.Llegir(v, 99999, 99999));
+    EXPECT_EQ(mapped.Generar_Model_Iluminacio(dir.file("m.dat"), clsVector(0, 0, 1)), nullptr);
+
+    // A size beyond any file is refused at opening.
+    grid.Width(2147483647);
+    grid.Height(2147483647);
+    grid.Tancar();
+    clsDatFile absurd;
+    EXPECT_FALSE(absurd.Inicialitza(dir.file("g.dat")));
+
+    // A bitmap header announcing a huge picture in a small file.
+    std::string bmp(58, '\0');
+    const int32_t values[] = {0, 0, 54, 40, 1 << 30, 1};
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    for (int i = 0; i < 6; ++i)
+        std::memcpy(&bmp[2 + 4 * static_cast<std::size_t>(i)], &values[i], 4);
+    bmp[26] = 1;
+    bmp[28] = 24;
+    test::writeText(dir.file("huge.bmp"), bmp);
+    {
+        clsDatFile model;
+        model.Width(1 << 30);
+        model.Height(1);
+        ASSERT_TRUE(model.Inicialitza(dir.file("huge-model.dat")));
+    }
+    clsBitmap picture;
+    ASSERT_TRUE(picture.Inicialitza(dir.file("huge.bmp")));
+    EXPECT_EQ(picture.Width(), 1 << 30);
+    EXPECT_EQ(picture.Iluminar_BMP(dir.file("huge-model.dat"), dir.file("o.bmp")), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("o.bmp")));
 }
