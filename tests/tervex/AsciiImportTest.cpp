@@ -64,6 +64,11 @@ struct LayoutCase {
 
 class AcceptedLayouts : public ::testing::TestWithParam<LayoutCase> {};
 
+// Readable case names in test listings.
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 TEST_P(AcceptedLayouts, ReadLikeTheFormat) {
     const LayoutCase& c = GetParam();
     TempDir dir;

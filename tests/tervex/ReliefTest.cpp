@@ -283,6 +283,11 @@ struct ShadeCase {
 
 class ShadeRule : public ::testing::TestWithParam<ShadeCase> {};
 
+void PrintTo(const ShadeCase& c, std::ostream* os) {
+    *os << "model " << c.model << " limit " << c.limit << " rgb " << c.in[0] << "," << c.in[1]
+        << "," << c.in[2];
+}
+
 TEST_P(ShadeRule, ComponentsMoveTowardWhiteOrBlack) {
     const ShadeCase& c = GetParam();
     TempDir dir;

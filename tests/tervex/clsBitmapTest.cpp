@@ -20,6 +20,10 @@ struct LayoutCase {
 
 class BitmapLayout : public ::testing::TestWithParam<LayoutCase> {};
 
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << (c.tipus == BMP_256 ? "8-bit " : "24-bit ") << c.width << "x" << c.height;
+}
+
 }  // namespace
 
 TEST_P(BitmapLayout, NewFileHeaderAndPadding) {

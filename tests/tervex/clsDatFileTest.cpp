@@ -66,6 +66,10 @@ struct StoreCase {
 
 class ScalingTest : public ::testing::TestWithParam<StoreCase> {};
 
+void PrintTo(const StoreCase& c, std::ostream* os) {
+    *os << "value " << c.written << " multiplier " << c.multiplier << " offset " << c.offset;
+}
+
 TEST_P(ScalingTest, StoresScaledClampedRoundedHalfEven) {
     const StoreCase& c = GetParam();
     TempDir dir;
