@@ -63,3 +63,12 @@ void CloseProject() {
 }
 
 }  // namespace korvalen
+
+namespace korvalen {
+
+bool OpenProject(const QString& path) {
+    Q_UNUSED(path);
+    return false;
+}
+
+}  // namespace korvalen
