@@ -1,10 +1,8 @@
 // Korvalen: a viewer of geographic data.
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QMainWindow>
 
-#include "core/AppShell.h"
-#include "core/Settings.h"
+#include "core/Main.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -21,13 +19,8 @@ int main(int argc, char* argv[]) {
     parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("Project to open."));
     parser.process(app);
 
-    korvalen::ReadSettings();
-    const auto window = korvalen::CreateMainWindowShell();
-    window->show();
-    if (parser.isSet(screenshot)) {
-        return korvalen::SaveScreenshot(*window, parser.value(screenshot)) ? 0 : 1;
-    }
-    const int result = QApplication::exec();
-    korvalen::WriteSettings();
-    return result;
+    korvalen::StartOptions options;
+    options.arguments = parser.positionalArguments();
+    options.screenshot = parser.value(screenshot);
+    return korvalen::Main(options);
 }

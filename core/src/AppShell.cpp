@@ -17,6 +17,10 @@ int VersionMinor() {
     return KORVALEN_VERSION_MINOR;
 }
 
+int VersionRevision() {
+    return KORVALEN_VERSION_PATCH;
+}
+
 QString ProgramTitle() {
     return GetText(3, VersionMajor(), VersionMinor());
 }

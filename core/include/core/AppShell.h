@@ -12,6 +12,7 @@ namespace korvalen {
 // Version of the program, shown in its title.
 int VersionMajor();
 int VersionMinor();
+int VersionRevision();
 
 // The program's title in the current language: text 3 with the major and
 // minor version ("Korvalen 1.0").

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace korvalen {
+
+// What the program was started with.
+struct StartOptions {
+    QStringList arguments;  // the positional arguments (the project path)
+    QString screenshot;     // --screenshot FILE: save the window as PNG and end
+};
+
+// The start-up of the viewer: the command line, the settings and the
+// recent-projects list, the splash box (at least one second), the main window
+// and the command-line project; then the event loop, or the screenshot.
+// Answers the program's exit code.
+int Main(const StartOptions& options);
+
+}  // namespace korvalen

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace korvalen {
+
+// The recent-projects list: full paths, position 1 the most recent, no path
+// twice, never more than MaxMRUs entries, each an existing file when added.
+// Loaded from and saved with the settings (Settings::RecentProjects).
+class clsMRU {
+public:
+    int MaxMRUs() const { return max_; }
+    // Values of 0 or less are ignored; a smaller maximum drops entries from the end.
+    void SetMaxMRUs(int value);
+    int Count() const { return static_cast<int>(entries_.size()); }
+    // The path at 1-based `lIndex`, or "" outside 1 … Count.
+    QString Item(int lIndex) const;
+    // Puts an existing file's full path on top (moving it up when listed).
+    // False for an empty path or one where no file exists.
+    bool Add(const QString& sArxiu);
+    // False when lIndex is outside 1 … Count.
+    bool Remove(int lIndex);
+    void Clear() { entries_.clear(); }
+    const QStringList& Entries() const { return entries_; }
+
+    // The caption of a recent entry: the path relative to the program's
+    // folder `base` when it lies inside it, else the full path.
+    static QString MenuCaption(const QString& base, const QString& path);
+
+private:
+    QStringList entries_;
+    int max_ = 4;
+};
+
+// The recent-projects list of the process.
+clsMRU& RecentProjects();
+
+}  // namespace korvalen

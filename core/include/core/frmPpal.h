@@ -1,0 +1,253 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/BarsTable.h"
+#include "core/MainLayout.h"
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+
+namespace engine {
+class Map;
+}
+
+namespace korvalen {
+
+class clsZooms;
+class MapController;
+class clsSplitter;
+
+// Replacements of the window's dialogs and message boxes, for scripted use
+// (tests). Empty entries show the real dialogs.
+struct ShellDialogs {
+    std::function<void(const QString& text)> Notice;  // ErrorNotice
+    std::function<void()> NotAvailable;               // NotAvailableNotice
+    std::function<QMessageBox::StandardButton(const QString& text, const QString& title,
+                                              QMessageBox::StandardButtons buttons)>
+        Ask;
+    // InputText: the answer or InputCancelled().
+    std::function<QString(const QString& prompt, const QString& title, const QString& value)> Input;
+    // File dialogs: the chosen path, "" when cancelled.
+    std::function<QString(const QString& title, const QString& filter, const QString& initial)>
+        OpenFile;
+    std::function<QString(const QString& title, const QString& filter, const QString& initial)>
+        SaveFile;
+    // The about box.
+    std::function<void()> About;
+};
+
+// The main window of the viewer: the rebar with the menu bar and the two
+// toolbars and the scale box at the top, the status bar at the bottom, the
+// layer manager with the overview map and the logo on the left of a split
+// bar, and the main map on the right. It builds its menus, popup menus and
+// toolbars from BarsTable, runs every command key through RunCommand, keeps
+// the map tools (MapController) and the extent history (clsZooms), and lays
+// its client area out with ComputeLayout whenever its size, the split bar or
+// a panel switch changes.
+//
+// Child controls carry the names other code finds them by: "Mapa",
+// "mapVista", "grdGestor", "stBar", "cboEscala", "picSplitV", "picVista",
+// "picLogoCont", "picLogo", "picFons", "pbPpal", "btnCancel", "rbPpal",
+// "tlbMenu", "tlbEines", "tlbEines2", "tlbEscala".
+class frmPpal : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit frmPpal(QWidget* parent = nullptr);
+    ~frmPpal() override;
+
+    // The main window of the process, or nullptr.
+    static frmPpal* Instance();
+
+    ShellDialogs& Dialogs() { return dialogs_; }
+
+    // Runs one command key (menus, popups, toolbar buttons and other code).
+    void RunCommand(const QString& key);
+    // A popup-menu entry: the map popup's "arrow", "zoomin" and "zoomout"
+    // act at the clicked map position, "info" and "hotlink" toggle their
+    // button first; other entries run their command.
+    void RunPopupCommand(const QString& popup, const QString& key);
+    // The project-name question of "new" and "name".
+    void AskProjectName();
+
+    // Status bar.
+    void ShowStatusMessage(const QString& text, const QString& imageKey = QString());
+    void ShowSelectionMessage();
+    void ShowProgress(int min, int max);
+    void SetProgress(int value);
+    void SetBusy(bool flag);
+    QString StatusMessage() const;
+    QString StatusImageKey() const { return statusImageKey_; }
+    QString CoordinatesText() const;
+
+    // Menus and toolbars.
+    void EnableProjectCommands(bool flag);
+    void EnableSelectionExport(bool flag);
+    void RetranslateBars();
+    void RefreshRecentMenu();
+    // Menu entry, popup entry (popup "mapa" or "gestor") and toolbar button by key.
+    QAction* MenuItem(const QString& key) const;
+    QAction* PopupItem(const QString& popup, const QString& key) const;
+    QAction* Button(const QString& key) const;
+    QMenu* Popup(const QString& popup) const;
+    QMenu* SubMenu(const QString& key) const;
+    bool ButtonPressed(const QString& key) const;
+    void SetButtonPressed(const QString& key, bool pressed);
+    // Sets the caption from the session's project name.
+    void UpdateCaption();
+
+    // Layout.
+    void ModificarTamany();
+    LayoutInput CurrentLayoutInput() const;
+    int SplitLeft() const { return splitLeft_; }
+    void SetSplitLeft(int twips) { splitLeft_ = twips; }
+    double TwipsPerPixel() const;
+
+    // Parts.
+    engine::Map* Mapa() const { return mapa_; }
+    engine::Map* MapVista() const { return mapVista_; }
+    QWidget* LayerManager() const { return grdGestor_; }
+    QComboBox* ScaleBox() const { return cboEscala_; }
+    MapController& Tools() const { return *tools_; }
+    clsZooms& Zooms() const { return *cZooms_; }
+    QStatusBar* StatusBar() const { return stBar_; }
+
+    // Start-up: the command-line project is opened once the window is up.
+    void OpenCommandLineProject();
+
+signals:
+    // The language changed and every text was set again.
+    void Retranslated();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildBars();
+    void BuildStatusBar();
+    void WireMaps();
+    void WireProject();
+    void OnZoomsRefresh();
+    void PlaceStatusControls();
+    void ApplyLayout(const LayoutResult& layout);
+    void UpdateMinimumSize();
+    bool RunProjectCommand(const QString& key);
+    bool RunLayerCommand(const QString& key);
+    bool RunViewCommand(const QString& key);
+    bool RunSelectionCommand(const QString& key);
+    bool RunToolsCommand(const QString& key);
+    void RunRecentProject(int n);
+    void SelectionModeCommand(const QString& key);
+    void SelectionToolCommand(const QString& key);
+    void InfoCommand();
+    void SelectCommand();
+    void HotlinkCommand();
+    void TipCommand();
+    void FullViewCommand();
+    void ShowLayersCommand();
+    void ZjkCommand();
+    void SaveBmpCommand();
+    void SaveEmfCommand();
+    void CopyCommand(int exportType);
+    void Import71Command();
+    void DbaseCommand();
+    void HelpCommand();
+    void Notice(const QString& text);
+    void NotAvailable();
+    QMessageBox::StandardButton Ask(const QString& text, const QString& title,
+                                    QMessageBox::StandardButtons buttons);
+    QString OpenFileDialog(const QString& title, const QString& filter, const QString& initial);
+    QString SaveFileDialog(const QString& title, const QString& filter, const QString& initial);
+    void ScaleBoxChosen(const QString& text);
+    void AddDroppedFiles(const QStringList& files);
+    // Pieces that belong to the layer registry and the project file.
+    QWidget* CreateLayerManager(QWidget* parent);
+    QString LayerDisplayName(const QString& layer) const;
+    bool ConfirmCloseProject();
+    void CloseCurrentProject();
+    bool ActiveLayerIsVector() const;
+    void PrepareManagerMenu(const QString& layer);
+
+    ShellDialogs dialogs_;
+    std::vector<BarEntry> table_;
+    QHash<QString, QAction*> menuItems_;
+    QHash<QString, QMenu*> subMenus_;
+    QHash<QString, QMenu*> popups_;
+    QHash<QString, QHash<QString, QAction*>> popupItems_;
+    QHash<QString, QAction*> buttons_;
+    QList<QPair<QAction*, int>> translatedActions_;   // action, text id
+    QList<QPair<QAction*, QString>> shortcutLabels_;  // popup entries with a "+" / "-" label
+    QString checkedSelectionMode_ = QStringLiteral("selmode1");
+    QString statusImageKey_;
+
+    QWidget* client_ = nullptr;
+    QWidget* rbPpal_ = nullptr;
+    QMenuBar* tlbMenu_ = nullptr;
+    QToolBar* tlbEines_ = nullptr;
+    QToolBar* tlbEines2_ = nullptr;
+    QWidget* tlbEscala_ = nullptr;
+    QLabel* lblEscala_ = nullptr;
+    QComboBox* cboEscala_ = nullptr;
+    QToolButton* selectButton_ = nullptr;
+    QWidget* grdGestor_ = nullptr;
+    QFrame* picSplitV_ = nullptr;
+    QFrame* picVista_ = nullptr;
+    QFrame* picLogoCont_ = nullptr;
+    QLabel* picLogo_ = nullptr;
+    QFrame* picFons_ = nullptr;
+    engine::Map* mapa_ = nullptr;
+    engine::Map* mapVista_ = nullptr;
+    QStatusBar* stBar_ = nullptr;
+    QLabel* coordPanel_ = nullptr;
+    QLabel* helpIcon_ = nullptr;
+    QLabel* helpPanel_ = nullptr;
+    QProgressBar* pbPpal_ = nullptr;
+    QPushButton* btnCancel_ = nullptr;
+    std::unique_ptr<MapController> tools_;
+    std::unique_ptr<clsZooms> cZooms_;
+    std::unique_ptr<clsSplitter> cSplitV_;
+    int splitLeft_ = 2200;
+    bool progressShown_ = false;
+    int minHeightTwips_ = 0;
+    bool closing_ = false;
+};
+
+// The entry points other code calls on the main window; each does nothing
+// when there is no main window.
+void RunCommand(const QString& key);
+void ShowStatusMessage(const QString& text, const QString& imageKey = QString());
+void ShowSelectionMessage();
+void ShowProgress(int min, int max);
+void SetBusy(bool flag);
+
+// Main window caption: text 3 (no project name) or text 5 with the name, and " LT".
+QString MainCaption(const QString& projectName, bool named);
+
+// The command line's project path, absolute against the program's folder,
+// or "": the text from the first non-quote character to the next quote.
+QString ParseCommandLine(const QString& arguments, const QString& programFolder);
+
+}  // namespace korvalen

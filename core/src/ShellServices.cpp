@@ -1,0 +1,10 @@
+#include "core/ShellServices.h"
+
+namespace korvalen {
+
+ShellServices& Services() {
+    static ShellServices services;
+    return services;
+}
+
+}  // namespace korvalen

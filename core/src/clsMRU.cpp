@@ -1,0 +1,68 @@
+#include "core/clsMRU.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/PathUtils.h"
+
+namespace korvalen {
+
+void clsMRU::SetMaxMRUs(int value) {
+    if (value <= 0) {
+        return;
+    }
+    max_ = value;
+    while (Count() > max_) {
+        entries_.removeLast();
+    }
+}
+
+QString clsMRU::Item(int lIndex) const {
+    if (lIndex < 1 || lIndex > Count()) {
+        return QString();
+    }
+    return entries_[lIndex - 1];
+}
+
+bool clsMRU::Add(const QString& sArxiu) {
+    if (sArxiu.isEmpty()) {
+        return false;
+    }
+    const QFileInfo info(sArxiu);
+    if (!info.isFile()) {
+        return false;
+    }
+    const QString full = ResolveUNC(FullPath(sArxiu));
+    entries_.removeAll(full);
+    entries_.prepend(full);
+    while (Count() > max_) {
+        entries_.removeLast();
+    }
+    return true;
+}
+
+bool clsMRU::Remove(int lIndex) {
+    if (lIndex < 1 || lIndex > Count()) {
+        return false;
+    }
+    entries_.removeAt(lIndex - 1);
+    return true;
+}
+
+QString clsMRU::MenuCaption(const QString& base, const QString& path) {
+    // Paths are case-sensitive here: the caption keeps the real letter case
+    // (lower case would name another file).
+    const QString folder = QDir::cleanPath(base);
+    const QString full = QDir::cleanPath(path);
+    if (full.startsWith(folder + QLatin1Char('/'))) {
+        return full.mid(folder.size() + 1);
+    }
+    return full;
+}
+
+clsMRU& RecentProjects() {
+    static clsMRU list;
+    return list;
+}
+
+}  // namespace korvalen

@@ -1,0 +1,572 @@
+// The main window: its controls, the Load and Unload steps, the layout, the
+// status bar and the entry points other code calls.
+#include "core/frmPpal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/AppShell.h"
+#include "core/FormUtils.h"
+#include "core/Icons.h"
+#include "core/Messages.h"
+#include "core/PathUtils.h"
+#include "core/SessionState.h"
+#include "core/Settings.h"
+#include "core/ShellServices.h"
+#include "core/SystemUtils.h"
+#include "core/Texts.h"
+#include "core/TranslateForm.h"
+#include "core/clsMRU.h"
+#include "core/clsSplitter.h"
+#include "engine/Map.h"
+#include "mapview/MapController.h"
+#include "mapview/MapTools.h"
+#include "mapview/Scale.h"
+#include "mapview/clsZooms.h"
+#include "project/grdGestor.h"
+
+namespace korvalen {
+
+namespace {
+QPointer<frmPpal> g_instance;
+
+constexpr int kOverviewHeight = 2500;  // twips
+
+int ToPixels(int twips, double twipsPerPixel) {
+    return static_cast<int>(std::lround(twips / twipsPerPixel));
+}
+
+QRect ToPixels(const TwipsRect& r, double tpp) {
+    return QRect(ToPixels(r.left, tpp), ToPixels(r.top, tpp), ToPixels(r.width, tpp),
+                 ToPixels(r.height, tpp));
+}
+}  // namespace
+
+QString MainCaption(const QString& projectName, bool named) {
+    const QString title = named ? GetText(5, VersionMajor(), VersionMinor(), projectName)
+                                : GetText(3, VersionMajor(), VersionMinor());
+    return title + QStringLiteral(" LT");
+}
+
+QString ParseCommandLine(const QString& arguments, const QString& programFolder) {
+    if (arguments.isEmpty()) {
+        return QString();
+    }
+    qsizetype start = 0;
+    while (start < arguments.size() && arguments[start] == QLatin1Char('"')) {
+        ++start;
+    }
+    qsizetype end = arguments.indexOf(QLatin1Char('"'), start);
+    if (end < 0) {
+        end = arguments.size();
+    }
+    const QString path = arguments.mid(start, end - start).trimmed();
+    if (path.isEmpty()) {
+        return QString();
+    }
+    return ResolvePath(programFolder, path);
+}
+
+frmPpal* frmPpal::Instance() {
+    return g_instance.data();
+}
+
+frmPpal::frmPpal(QWidget* parent) : QMainWindow(parent) {
+    g_instance = this;
+    setObjectName(QStringLiteral("frmPpal"));
+    setProperty("VALMORA_KORVALEN_APLICACIO", 1);
+    BuildControls();
+    // Load steps, in their order; each stands on its own.
+    TranslateForm(this);
+    const QImage logo = PictureImage(22, 0);
+    if (!logo.isNull()) {
+        picLogo_->setPixmap(QPixmap::fromImage(logo));
+        picLogo_->resize(logo.size());
+    }
+    const double tpp = TwipsPerPixel();
+    picLogoCont_->resize(picLogoCont_->width(), picLogo_->height() + ToPixels(60, tpp));
+    splitLeft_ = std::max(static_cast<int>(std::lround(picLogo_->width() * tpp)) + 120, 2200);
+    cSplitV_ = std::make_unique<clsSplitter>();
+    cSplitV_->Initialise(picSplitV_, client_);
+    cSplitV_->SetOrientation(2);
+    cSplitV_->SetBorderSize(ToPixels(60, tpp));
+    connect(cSplitV_.get(), &clsSplitter::SplitComplete, this, [this](int position) {
+        splitLeft_ = static_cast<int>(std::lround(position * TwipsPerPixel()));
+        ModificarTamany();
+    });
+    cZooms_ = std::make_unique<clsZooms>();
+    cZooms_->SetMap(mapa_);
+    cZooms_->SetMax(AppSettings().NumMaxVistes);
+    connect(cZooms_.get(), &clsZooms::Refresh, this, &frmPpal::OnZoomsRefresh);
+    BuildBars();
+    BuildStatusBar();
+    WireMaps();
+    WireProject();
+    EnableProjectCommands(false);
+    tools_->SetTool(ToolArrow);
+    mapa_->SetMousePointer(1);
+    if (QAction* import = MenuItem(QStringLiteral("import71"))) {
+        import->setEnabled(FileExists(AppSettings().Import71));
+    }
+    UpdateCaption();
+    mapa_->SetBackColor(AppSettings().ColorFonsMapa);
+    mapa_->SetScrollBars(AppSettings().BarresDesplacament);
+    picFons_->setStyleSheet(
+        QStringLiteral("background: %1;")
+            .arg(QColor(static_cast<int>(AppSettings().ColorFonsMapa & 0xFF),
+                        static_cast<int>((AppSettings().ColorFonsMapa >> 8) & 0xFF),
+                        static_cast<int>((AppSettings().ColorFonsMapa >> 16) & 0xFF))
+                     .name()));
+    mapVista_->resize(mapVista_->width(), ToPixels(kOverviewHeight, tpp));
+    checkedSelectionMode_ = QStringLiteral("selmode1");
+    SessionState& session = Session();
+    session.TipsOn = false;
+    SetButtonPressed(QStringLiteral("tip"), false);
+    session.LayerManagerOn = true;
+    SetButtonPressed(QStringLiteral("showlayers"), true);
+    session.OverviewOn = false;
+    ExtendedComboUI(this);
+    picLogo_->setCursor(Qt::PointingHandCursor);
+    picLogo_->installEventFilter(this);
+    qApp->installEventFilter(this);
+    resize(1024, 720);
+    ModificarTamany();
+    UpdateMinimumSize();
+}
+
+frmPpal::~frmPpal() {
+    if (qApp != nullptr) {
+        qApp->removeEventFilter(this);
+    }
+    tools_.reset();
+    if (cZooms_) {
+        cZooms_->SetMap(nullptr);
+    }
+}
+
+double frmPpal::TwipsPerPixel() const {
+    const int dpi = logicalDpiX();
+    return dpi > 0 ? 1440.0 / dpi : 15.0;
+}
+
+void frmPpal::BuildControls() {
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("picClient"));
+    setCentralWidget(client_);
+    rbPpal_ = new QWidget(client_);
+    rbPpal_->setObjectName(QStringLiteral("rbPpal"));
+    picFons_ = new QFrame(client_);
+    picFons_->setObjectName(QStringLiteral("picFons"));
+    mapa_ = new engine::Map(client_);
+    mapa_->setObjectName(QStringLiteral("Mapa"));
+    mapa_->setAcceptDrops(true);
+    picVista_ = new QFrame(client_);
+    picVista_->setObjectName(QStringLiteral("picVista"));
+    mapVista_ = new engine::Map(client_);
+    mapVista_->setObjectName(QStringLiteral("mapVista"));
+    mapVista_->SetBackgroundDrawing(false);
+    picLogoCont_ = new QFrame(client_);
+    picLogoCont_->setObjectName(QStringLiteral("picLogoCont"));
+    picLogo_ = new QLabel(picLogoCont_);
+    picLogo_->setObjectName(QStringLiteral("picLogo"));
+    picSplitV_ = new QFrame(client_);
+    picSplitV_->setObjectName(QStringLiteral("picSplitV"));
+    picSplitV_->setFrameShape(QFrame::NoFrame);
+    picSplitV_->setAutoFillBackground(true);
+    stBar_ = new QStatusBar(client_);
+    stBar_->setObjectName(QStringLiteral("stBar"));
+    stBar_->setSizeGripEnabled(false);
+    pbPpal_ = new QProgressBar(client_);
+    pbPpal_->setObjectName(QStringLiteral("pbPpal"));
+    pbPpal_->setTextVisible(false);
+    pbPpal_->hide();
+    btnCancel_ = new QPushButton(client_);
+    btnCancel_->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel_->setProperty("Tag", QStringLiteral("52"));
+    btnCancel_->hide();
+    connect(btnCancel_, &QPushButton::clicked, this, [] {
+        if (Session().Busy) {
+            Session().CancelRequested = true;
+        }
+    });
+    grdGestor_ = CreateLayerManager(client_);
+}
+
+void frmPpal::BuildStatusBar() {
+    coordPanel_ = new QLabel(stBar_);
+    coordPanel_->setObjectName(QStringLiteral("coord"));
+    coordPanel_->setMinimumWidth(210);
+    helpIcon_ = new QLabel(stBar_);
+    helpIcon_->setObjectName(QStringLiteral("helpIcon"));
+    helpPanel_ = new QLabel(stBar_);
+    helpPanel_->setObjectName(QStringLiteral("help"));
+    helpPanel_->setMinimumWidth(450);
+    auto* progress = new QLabel(stBar_);
+    progress->setObjectName(QStringLiteral("progress"));
+    progress->setMinimumWidth(64);
+    auto* cancel = new QLabel(stBar_);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setMinimumWidth(80);
+    stBar_->addWidget(coordPanel_);
+    stBar_->addWidget(helpIcon_);
+    stBar_->addWidget(helpPanel_, 1);
+    stBar_->addPermanentWidget(progress);
+    stBar_->addPermanentWidget(cancel);
+    ShowStatusMessage(QString(), QStringLiteral("info"));
+    stBar_->installEventFilter(this);
+}
+
+void frmPpal::UpdateCaption() {
+    const SessionState& session = Session();
+    const bool named = !session.ProjectPath.isEmpty() || !session.ProjectName.isEmpty();
+    setWindowTitle(MainCaption(session.ProjectName, named));
+}
+
+// --- layout -------------------------------------------------------------
+
+LayoutInput frmPpal::CurrentLayoutInput() const {
+    const double tpp = TwipsPerPixel();
+    LayoutInput in;
+    in.innerWidth = static_cast<int>(std::lround(client_->width() * tpp));
+    in.innerHeight = static_cast<int>(std::lround(client_->height() * tpp));
+    in.rebarHeightPx = rbPpal_->sizeHint().height();
+    in.twipsPerPixel = tpp;
+    in.statusBarHeight = static_cast<int>(std::lround(stBar_->sizeHint().height() * tpp));
+    in.splitLeft = splitLeft_;
+    in.layerManagerOn = Session().LayerManagerOn;
+    in.overviewOn = Session().OverviewOn;
+    in.overviewHeight = static_cast<int>(std::lround(mapVista_->height() * tpp));
+    in.logoBoxHeight = static_cast<int>(std::lround(picLogoCont_->height() * tpp));
+    in.scrollThumbPx = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (const auto* table = qobject_cast<const grdGestor*>(grdGestor_)) {
+        const int render = grdGestor::Column(QStringLiteral("render"));
+        if (render >= 0) {
+            in.renderColumnPx = table->columnWidth(render);
+        }
+    }
+    return in;
+}
+
+void frmPpal::ModificarTamany() {
+    if (isMinimized() || client_ == nullptr) {
+        return;
+    }
+    const int barHeight = rbPpal_->sizeHint().height();
+    rbPpal_->setGeometry(0, 0, client_->width(), barHeight);
+    const int statusHeight = stBar_->sizeHint().height();
+    stBar_->setGeometry(0, client_->height() - statusHeight, client_->width(), statusHeight);
+    // The limited position is only shown: the bar goes back to where the user
+    // left it once the window is wide enough again.
+    const LayoutResult layout = ComputeLayout(CurrentLayoutInput());
+    ApplyLayout(layout);
+    PlaceStatusControls();
+    if (tools_) {
+        tools_->UpdateScale();
+    }
+}
+
+void frmPpal::ApplyLayout(const LayoutResult& layout) {
+    const double tpp = TwipsPerPixel();
+    grdGestor_->setVisible(layout.layerManagerVisible);
+    picSplitV_->setVisible(layout.layerManagerVisible);
+    picLogoCont_->setVisible(layout.layerManagerVisible);
+    mapVista_->setVisible(layout.overviewVisible);
+    picVista_->setVisible(layout.overviewVisible);
+    grdGestor_->setGeometry(ToPixels(layout.grid, tpp));
+    if (auto* table = qobject_cast<grdGestor*>(grdGestor_)) {
+        const int name = grdGestor::Column(QStringLiteral("name"));
+        if (name >= 0) {
+            table->setColumnWidth(name, layout.nameColumnPx);
+        }
+    }
+    picSplitV_->setGeometry(ToPixels(layout.split, tpp));
+    picVista_->setGeometry(ToPixels(layout.vistaBox, tpp));
+    const QRect vista = ToPixels(layout.vista, tpp);
+    mapVista_->setGeometry(vista.x(), vista.y(), vista.width(), mapVista_->height());
+    const QRect logoBox = ToPixels(layout.logoBox, tpp);
+    picLogoCont_->setGeometry(logoBox.x(), logoBox.y(), logoBox.width(), picLogoCont_->height());
+    picLogo_->move(std::max(0, (picLogoCont_->width() - picLogo_->width()) / 2),
+                   std::max(0, (picLogoCont_->height() - picLogo_->height()) / 2));
+    mapa_->setGeometry(ToPixels(layout.map, tpp));
+    picFons_->setGeometry(ToPixels(layout.map, tpp));
+    picVista_->lower();
+    picFons_->lower();
+    SetEdge(picFons_, true);
+}
+
+void frmPpal::PlaceStatusControls() {
+    const double tpp = TwipsPerPixel();
+    const int top = static_cast<int>(std::lround(stBar_->y() * tpp));
+    const int width = static_cast<int>(std::lround(stBar_->width() * tpp));
+    const int cancelWidth = static_cast<int>(std::lround(btnCancel_->sizeHint().width() * tpp));
+    const StatusPlacement place = ComputeStatusPlacement(top, width, cancelWidth);
+    pbPpal_->setGeometry(ToPixels(place.progress, tpp));
+    btnCancel_->setGeometry(ToPixels(place.cancel, tpp));
+    pbPpal_->raise();
+    btnCancel_->raise();
+}
+
+void frmPpal::UpdateMinimumSize() {
+    const double tpp = TwipsPerPixel();
+    const int mapTop = static_cast<int>(std::lround(mapa_->y() * tpp));
+    minHeightTwips_ = mapTop + kOverviewHeight + 1000;
+    setMinimumSize(ToPixels(1000, tpp), ToPixels(minHeightTwips_, tpp));
+}
+
+void frmPpal::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    ModificarTamany();
+}
+
+void frmPpal::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !isMinimized()) {
+        ModificarTamany();
+    }
+}
+
+// --- status bar -----------------------------------------------------------
+
+void frmPpal::ShowStatusMessage(const QString& text, const QString& imageKey) {
+    statusImageKey_ = IconIndex(imageKey) >= 0 ? imageKey : QString();
+    const QIcon icon = statusImageKey_.isEmpty() ? QIcon() : KeyIcon(statusImageKey_);
+    helpIcon_->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(16, 16));
+    helpPanel_->setText(text);
+}
+
+QString frmPpal::StatusMessage() const {
+    return helpPanel_->text();
+}
+
+QString frmPpal::CoordinatesText() const {
+    return coordPanel_->text();
+}
+
+void frmPpal::ShowSelectionMessage() {
+    const ShellServices& services = Services();
+    const SessionState& session = Session();
+    const int n = services.SelectionCount ? services.SelectionCount() : 0;
+    if (n > 0) {
+        if (services.MarkTableSelection) {
+            services.MarkTableSelection(session.SelectionLayer);
+        }
+        ShowStatusMessage(GetText(57, n, LayerDisplayName(session.SelectionLayer)), QString());
+    } else {
+        ShowStatusMessage(GetText(64), QStringLiteral("info"));
+    }
+    EnableSelectionExport(n > 0);
+    if (session.InfoOn && services.ShowInformation) {
+        services.ShowInformation();
+    }
+}
+
+void frmPpal::ShowProgress(int min, int max) {
+    progressShown_ = !progressShown_;
+    if (progressShown_) {
+        pbPpal_->setRange(min, std::max(min, max));
+        pbPpal_->setValue(min);
+    }
+    pbPpal_->setVisible(progressShown_);
+    btnCancel_->setVisible(progressShown_);
+    PlaceStatusControls();
+    mapa_->setFocus();
+    QApplication::processEvents();
+}
+
+void frmPpal::SetProgress(int value) {
+    pbPpal_->setValue(std::clamp(value, pbPpal_->minimum(), pbPpal_->maximum()));
+}
+
+void frmPpal::SetBusy(bool flag) {
+    // The spatial query needs a project as well; leaving the busy state must
+    // not enable it while no project is open.
+    if (QAction* item = MenuItem(QStringLiteral("selbylayer"))) {
+        const QAction* save = MenuItem(QStringLiteral("save"));
+        item->setEnabled(!flag && (save == nullptr || save->isEnabled()));
+    }
+    Session().CancelRequested = false;
+    Session().Busy = flag;
+}
+
+void frmPpal::OnZoomsRefresh() {
+    const bool previous = !cZooms_->IsFirst();
+    const bool next = !cZooms_->IsLast();
+    for (const auto& [key, enabled] : {std::pair{QStringLiteral("zoomprevious"), previous},
+                                       std::pair{QStringLiteral("zoomnext"), next}}) {
+        if (QAction* button = Button(key)) {
+            button->setEnabled(enabled);
+        }
+        if (QAction* item = MenuItem(key)) {
+            // Without a project the menu entries stay off.
+            const QAction* save = MenuItem(QStringLiteral("save"));
+            item->setEnabled(enabled && (save == nullptr || save->isEnabled()));
+        }
+    }
+}
+
+// --- events -----------------------------------------------------------------
+
+bool frmPpal::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this && widget != this) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape && Session().Busy) {
+                Session().CancelRequested = true;
+            }
+            if (tools_ && (key->modifiers() & Qt::KeypadModifier) && tools_->HandleKey(*key)) {
+                return true;
+            }
+        }
+    }
+    if (type == QEvent::KeyRelease && cboEscala_ != nullptr &&
+        (watched == cboEscala_ || watched == cboEscala_->lineEdit())) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !cboEscala_->currentText().isEmpty()) {
+            ScaleBoxChosen(cboEscala_->currentText());
+        }
+    }
+    if (watched == picLogo_ && type == QEvent::MouseButtonRelease) {
+        ShellOpen(GetText(15));
+        return true;
+    }
+    if (watched == stBar_ && type == QEvent::Resize) {
+        PlaceStatusControls();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmPpal::keyPressEvent(QKeyEvent* event) {
+    if (tools_ && tools_->HandleKey(*event)) {
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void frmPpal::ScaleBoxChosen(const QString& text) {
+    tools_->ZoomToScale(static_cast<double>(ParseScale(text)));
+}
+
+void frmPpal::closeEvent(QCloseEvent* event) {
+    // QueryUnload: the other copies hear "ADEU" on every close request.
+    if (Services().TellCopies) {
+        Services().TellCopies(QStringLiteral("ADEU"));
+    }
+    if (!closing_ && !ConfirmCloseProject()) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    // Unload.
+    CloseCurrentProject();
+    AppSettings().RecentProjects = RecentProjects().Entries();
+    WriteSettings();
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window != this && window->isVisible()) {
+            window->close();
+        }
+    }
+    event->accept();
+}
+
+// --- dialogs ------------------------------------------------------------------
+
+void frmPpal::Notice(const QString& text) {
+    if (dialogs_.Notice) {
+        dialogs_.Notice(text);
+    } else {
+        ErrorNotice(text);
+    }
+}
+
+void frmPpal::NotAvailable() {
+    if (dialogs_.NotAvailable) {
+        dialogs_.NotAvailable();
+    } else {
+        NotAvailableNotice();
+    }
+}
+
+QMessageBox::StandardButton frmPpal::Ask(const QString& text, const QString& title,
+                                         QMessageBox::StandardButtons buttons) {
+    if (dialogs_.Ask) {
+        return dialogs_.Ask(text, title, buttons);
+    }
+    MessageBoxType type;
+    type.icon = QMessageBox::Question;
+    type.buttons = buttons;
+    return TimedMessageBox(this, text, title, type);
+}
+
+QString frmPpal::OpenFileDialog(const QString& title, const QString& filter,
+                                const QString& initial) {
+    if (dialogs_.OpenFile) {
+        return dialogs_.OpenFile(title, filter, initial);
+    }
+    return QFileDialog::getOpenFileName(this, title, initial, filter, nullptr,
+                                        QFileDialog::ReadOnly);
+}
+
+QString frmPpal::SaveFileDialog(const QString& title, const QString& filter,
+                                const QString& initial) {
+    if (dialogs_.SaveFile) {
+        return dialogs_.SaveFile(title, filter, initial);
+    }
+    return QFileDialog::getSaveFileName(this, title, initial, filter);
+}
+
+// --- entry points -------------------------------------------------------------
+
+void RunCommand(const QString& key) {
+    if (frmPpal* window = frmPpal::Instance()) {
+        window->RunCommand(key);
+    }
+}
+
+void ShowStatusMessage(const QString& text, const QString& imageKey) {
+    if (frmPpal* window = frmPpal::Instance()) {
+        window->ShowStatusMessage(text, imageKey);
+    }
+}
+
+void ShowSelectionMessage() {
+    if (frmPpal* window = frmPpal::Instance()) {
+        window->ShowSelectionMessage();
+    }
+}
+
+void ShowProgress(int min, int max) {
+    if (frmPpal* window = frmPpal::Instance()) {
+        window->ShowProgress(min, max);
+    }
+}
+
+void SetBusy(bool flag) {
+    if (frmPpal* window = frmPpal::Instance()) {
+        window->SetBusy(flag);
+    } else {
+        Session().CancelRequested = false;
+        Session().Busy = flag;
+    }
+}
+
+}  // namespace korvalen

@@ -1,0 +1,273 @@
+// The main window's ties to the map tools, the layer registry, the layer
+// manager and the project file.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+
+#include "core/Icons.h"
+#include "core/Messages.h"
+#include "core/SessionState.h"
+#include "core/ShellServices.h"
+#include "core/Texts.h"
+#include "core/clsMRU.h"
+#include "core/frmPpal.h"
+#include "engine/ImageLayer.h"
+#include "engine/Map.h"
+#include "engine/MapLayer.h"
+#include "mapview/MapController.h"
+#include "mapview/clsZooms.h"
+#include "project/AddLayers.h"
+#include "project/LayerCommands.h"
+#include "project/LayerRegistry.h"
+#include "project/LayerSettings.h"
+#include "project/Project.h"
+#include "project/ProjectHooks.h"
+#include "project/grdGestor.h"
+
+namespace korvalen {
+
+namespace {
+
+// A copy of a main-map layer for the overview map, opened from the same file.
+std::unique_ptr<engine::Layer> OverviewLayer(const QString& name) {
+    LayerRegistry& registry = Registry();
+    const LayerRecord* record = registry.Find(name);
+    const engine::Layer* source = registry.MapLayerOf(name);
+    if (record == nullptr || source == nullptr) {
+        return nullptr;
+    }
+    const QString dataSource = DataSourceText(record->file, record->cadType);
+    if (dataSource.isEmpty()) {
+        return nullptr;
+    }
+    std::unique_ptr<engine::Layer> layer;
+    if (LayerFileKindOf(record->file) == LayerFileKind::Image) {
+        layer = std::make_unique<engine::ImageLayer>();
+    } else {
+        auto vector = std::make_unique<engine::MapLayer>();
+        if (const auto* mainLayer = dynamic_cast<const engine::MapLayer*>(source)) {
+            vector->Symbol = mainLayer->Symbol;
+            vector->Renderer = mainLayer->Renderer;
+        }
+        layer = std::move(vector);
+    }
+    if (!layer->SetFile(dataSource.toStdString())) {
+        return nullptr;
+    }
+    layer->Name = source->Name;
+    return layer;
+}
+
+}  // namespace
+
+QWidget* frmPpal::CreateLayerManager(QWidget* parent) {
+    auto* manager = new grdGestor(parent);
+    manager->setObjectName(QStringLiteral("grdGestor"));
+    connect(manager, &grdGestor::LayerMenuRequested, this,
+            [this](const QString& layer, const QPoint& globalPos) {
+                PrepareManagerMenu(layer);
+                if (QMenu* menu = Popup(kManagerPopup)) {
+                    menu->popup(globalPos);
+                }
+            });
+    return manager;
+}
+
+void frmPpal::PrepareManagerMenu(const QString& layer) {
+    const LayerRecord* record = Registry().Find(layer);
+    if (record == nullptr) {
+        return;
+    }
+    if (QAction* visible = PopupItem(kManagerPopup, QStringLiteral("visible"))) {
+        visible->setText(GetText(record->visible ? 266 : 265));
+    }
+    if (QAction* expand = PopupItem(kManagerPopup, QStringLiteral("expand"))) {
+        expand->setText(GetText(record->expanded ? 271 : 272));
+        expand->setIcon(
+            KeyIcon(record->expanded ? QStringLiteral("close3D") : QStringLiteral("open3D")));
+    }
+}
+
+QString frmPpal::LayerDisplayName(const QString& layer) const {
+    return Registry().DisplayNameOf(layer);
+}
+
+bool frmPpal::ConfirmCloseProject() {
+    if (!Session().Modified) {
+        return true;
+    }
+    const auto answer = Ask(GetText(1680), GetText(1681),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::No) {
+        return true;
+    }
+    if (answer != QMessageBox::Yes) {
+        return false;  // Cancel, or the box closed without an answer
+    }
+    // A save that fails (or cannot run) keeps the project open, so nothing
+    // the user asked to keep is lost.
+    const auto& save = Services().SaveProject;
+    if (!save) {
+        NotAvailable();
+        return false;
+    }
+    return save(false);
+}
+
+void frmPpal::CloseCurrentProject() {
+    CloseProject();
+}
+
+bool frmPpal::ActiveLayerIsVector() const {
+    const QString active = Session().ActiveLayer;
+    if (active.isEmpty()) {
+        return false;
+    }
+    const engine::Layer* layer = Registry().MapLayerOf(active);
+    return layer != nullptr && layer->LayerType() == static_cast<int>(engine::LayerKind::Vector);
+}
+
+void frmPpal::AddDroppedFiles(const QStringList& files) {
+    korvalen::AddDroppedFiles(files);
+}
+
+void frmPpal::WireMaps() {
+    MapViewHooks hooks;
+    hooks.ShowStatusMessage = [this](const QString& text, const QString& key) {
+        ShowStatusMessage(text, key);
+    };
+    hooks.ShowCoordinates = [this](const QString& text) { coordPanel_->setText(text); };
+    hooks.ShowScale = [this](const QString& text) {
+        const QSignalBlocker quiet(cboEscala_);
+        cboEscala_->setEditText(text);
+    };
+    hooks.SetButtonPressed = [this](const QString& key, bool pressed) {
+        SetButtonPressed(key, pressed);
+    };
+    hooks.ApplyScaleVisibility = [] { ApplyScaleVisibility(); };
+    hooks.ReadRasterValue = [](double x, double y) -> std::optional<QString> {
+        const int n = Registry().QueryableRaster();
+        if (n == 0) {
+            return std::nullopt;
+        }
+        const auto value = ReadValueAt(n, x, y);
+        if (!value) {
+            return std::nullopt;
+        }
+        return QString::number(*value, 'g', 15);
+    };
+    hooks.FeatureSearch = [](double x, double y, int tool, bool add) {
+        // The feature search belongs to the selection model.
+        if (Services().FeatureSearch) {
+            Services().FeatureSearch(x, y, tool, add);
+        }
+    };
+    hooks.ShowMapMenu = [this](const QPoint& globalPos) {
+        if (QMenu* menu = Popup(kMapPopup)) {
+            menu->popup(globalPos);
+        }
+    };
+    hooks.InformationOff = [] {
+        if (Services().HideInformation) {
+            Services().HideInformation();
+        }
+    };
+    hooks.TipMouseMove = [](double x, double y) {
+        if (Services().TipMouseMove) {
+            Services().TipMouseMove(x, y);
+        }
+    };
+    hooks.BeforeLayerDraw = [](int index) {
+        if (Services().BeforeLayerDraw) {
+            Services().BeforeLayerDraw(index);
+        }
+    };
+    hooks.AfterMapDrawn = [] {
+        if (Services().DrawSelection) {
+            Services().DrawSelection();
+        }
+        if (Services().ViewChanged) {
+            Services().ViewChanged();
+        }
+    };
+    hooks.OverviewChanged = [this] { ModificarTamany(); };
+    hooks.OverviewLayerFor = [](const QString& name) { return OverviewLayer(name); };
+    hooks.SelectionExtent = []() -> std::optional<engine::Rectangle> {
+        if (Services().SelectionExtent) {
+            return Services().SelectionExtent();
+        }
+        return std::nullopt;
+    };
+    hooks.RefreshLayerManager = [this] { grdGestor_->update(); };
+    tools_ = std::make_unique<MapController>(mapa_, mapVista_, std::move(hooks));
+
+    connect(mapa_, &engine::Map::DragOver, this,
+            [](const QStringList& files, bool* accept) { *accept = !files.isEmpty(); });
+    connect(mapa_, &engine::Map::DragDrop, this,
+            [this](const QStringList& files) { AddDroppedFiles(files); });
+}
+
+void frmPpal::WireProject() {
+    LayerRegistry& registry = Registry();
+    registry.SetMap(mapa_);
+    registry.SetManager(qobject_cast<grdGestor*>(grdGestor_));
+    ProjectHooks& hooks = Hooks();
+    hooks.EnableLayerCommands = [this](bool on) { EnableProjectCommands(on); };
+    hooks.SelectPointerTool = [this] {
+        RunCommand(QStringLiteral("arrow"));
+        SetButtonPressed(QStringLiteral("arrow"), true);
+    };
+    hooks.UpdateScale = [this] { tools_->UpdateScale(); };
+    hooks.ClearSelection = [] {
+        if (Services().ClearSelection) {
+            Services().ClearSelection();
+        }
+    };
+    hooks.RunCommand = [this](const QString& key) { RunCommand(key); };
+    hooks.ShowStatusMessage = [this](const QString& text, const QString& key) {
+        ShowStatusMessage(text, key);
+    };
+    hooks.ProjectChanged = [this] {
+        const QString path = Session().ProjectPath;
+        if (!path.isEmpty() && RecentProjects().Add(path)) {
+            RefreshRecentMenu();
+        }
+        UpdateCaption();
+        if (Services().TellCopies) {
+            Services().TellCopies(QStringLiteral("HOLA"));
+        }
+    };
+    hooks.LayerVisibilityChanged = [this](const QString&) {
+        if (Session().TipsOn) {
+            Session().TipsOn = false;
+            SetButtonPressed(QStringLiteral("tip"), false);
+            if (Services().MapTips) {
+                Services().MapTips(false);
+            }
+        }
+    };
+    hooks.ClearExtentHistory = [this] {
+        cZooms_->Clear();
+        OnZoomsRefresh();
+    };
+    hooks.ApplyPanels = [this] {
+        SessionState& session = Session();
+        SetButtonPressed(QStringLiteral("showlayers"), session.LayerManagerOn);
+        const QString overview = session.OverviewLayer;
+        session.OverviewOn = !overview.isEmpty() && tools_->ShowOverview(overview);
+        ModificarTamany();
+    };
+    hooks.Notice = [this](const QString& text) { Notice(text); };
+    hooks.Ask = [this](const QString& text, const QString& title,
+                       QMessageBox::StandardButtons buttons,
+                       QMessageBox::Icon) { return Ask(text, title, buttons); };
+    hooks.AskProjectName = [this] {
+        const QString prompt = GetText(1668);
+        const QString title = GetText(1669);
+        return dialogs_.Input ? dialogs_.Input(prompt, title, Session().ProjectName)
+                              : InputText(prompt, title, Session().ProjectName);
+    };
+}
+
+}  // namespace korvalen
