@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -133,38 +134,55 @@ bool allFinite(const double* values, std::size_t count) {
     return finite;
 }
 
+/// The bits of a double turned into an integer with the same order (for numbers): negative
+/// values have all bits but the sign flipped. The mapping is its own inverse.
+inline int64_t orderedKey(int64_t bits) {
+    return bits ^ ((bits >> 63) & INT64_MAX);
+}
+
+inline double fromOrderedKey(int64_t key) {
+    const int64_t bits = orderedKey(key);
+    double v;
+    std::memcpy(&v, &bits, 8);
+    return v;
+}
+
+/// Smallest and largest ordered key of the values other than noData (INT64_MAX and INT64_MIN
+/// when there are none). Integer minimum and maximum are exact whatever the order of the
+/// lanes, which lets the compiler run the loop on several values at once.
+__attribute__((target_clones("avx512f", "avx2", "default"))) void orderedKeyRange(
+    const double* __restrict values, std::size_t count, double noData, int64_t& low,
+    int64_t& high) {
+    int64_t lo = INT64_MAX, hi = INT64_MIN;
+    for (std::size_t i = 0; i < count; ++i) {
+        int64_t bits;
+        std::memcpy(&bits, values + i, 8);
+        const int64_t key = orderedKey(bits);
+        const int64_t counted = values[i] != noData ? -1 : 0;
+        const int64_t forMin = (key & counted) | (INT64_MAX & ~counted);
+        const int64_t forMax = (key & counted) | (INT64_MIN & ~counted);
+        lo = forMin < lo ? forMin : lo;
+        hi = forMax > hi ? forMax : hi;
+    }
+    low = lo;
+    high = hi;
+}
+
 struct MinMax {
     double min = 0, max = 0;
     bool valid = false;
     bool failed = false;
-    /// note() over a run. Two interleaved chains keep the processor busy; they can only
-    /// disagree with one chain on which of +0 and -0 comes first, so a zero result is redone in
-    /// order.
+    /// note() over a run, in one pass the compiler vectorises (see orderedKeyRange). Only
+    /// the choice between +0 and -0, which compare equal, can differ from noting the values one
+    /// by one (the first one seen stays), so a zero result is redone in order.
     void noteRun(const double* values, std::size_t count, double noData) {
-        constexpr double inf = std::numeric_limits<double>::infinity();
-        double lo0 = inf, lo1 = inf, hi0 = -inf, hi1 = -inf;
-        std::size_t i = 0;
-        for (; i + 2 <= count; i += 2) {
-            const double a = values[i], b = values[i + 1];
-            const double aMin = a != noData ? a : inf, bMin = b != noData ? b : inf;
-            const double aMax = a != noData ? a : -inf, bMax = b != noData ? b : -inf;
-            lo0 = aMin < lo0 ? aMin : lo0;
-            lo1 = bMin < lo1 ? bMin : lo1;
-            hi0 = aMax > hi0 ? aMax : hi0;
-            hi1 = bMax > hi1 ? bMax : hi1;
-        }
-        for (; i < count; ++i) {
-            const double v = values[i];
-            if (v != noData && v < lo0)
-                lo0 = v;
-            if (v != noData && v > hi0)
-                hi0 = v;
-        }
-        double lo = lo1 < lo0 ? lo1 : lo0;
-        double hi = hi1 > hi0 ? hi1 : hi0;
+        int64_t low = 0, high = 0;
+        orderedKeyRange(values, count, noData, low, high);
+        if (low == INT64_MAX && high == INT64_MIN)
+            return;  // nothing but NoData
+        double lo = fromOrderedKey(low);
+        double hi = fromOrderedKey(high);
         if (lo == 0 || hi == 0) {
-            lo = inf;
-            hi = -inf;
             bool first = true;
             for (std::size_t k = 0; k < count; ++k) {
                 const double v = values[k];
@@ -176,13 +194,6 @@ struct MinMax {
                     hi = v;
                 first = false;
             }
-        }
-        if (lo == inf && hi == -inf) {
-            bool any = false;
-            for (std::size_t k = 0; k < count && !any; ++k)
-                any = values[k] != noData;
-            if (!any)
-                return;
         }
         note(lo, noData);
         note(hi, noData);
