@@ -107,7 +107,10 @@ frmPpal::frmPpal(QWidget* parent) : QMainWindow(parent) {
     cSplitV_->SetOrientation(2);
     cSplitV_->SetBorderSize(ToPixels(60, tpp));
     connect(cSplitV_.get(), &clsSplitter::SplitComplete, this, [this](int position) {
-        splitLeft_ = static_cast<int>(std::lround(position * TwipsPerPixel()));
+        // The bar never rests closer than the border to the window's edges.
+        const int width = static_cast<int>(std::lround(client_->width() * TwipsPerPixel()));
+        const int left = static_cast<int>(std::lround(position * TwipsPerPixel()));
+        splitLeft_ = std::max(60, std::min(left, width - 120));
         ModificarTamany();
     });
     cZooms_ = std::make_unique<clsZooms>();
@@ -154,6 +157,7 @@ frmPpal::~frmPpal() {
     if (qApp != nullptr) {
         qApp->removeEventFilter(this);
     }
+    ReleaseProject();
     tools_.reset();
     if (cZooms_) {
         cZooms_->SetMap(nullptr);

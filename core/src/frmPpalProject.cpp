@@ -208,6 +208,19 @@ void frmPpal::WireMaps() {
             [this](const QStringList& files) { AddDroppedFiles(files); });
 }
 
+void frmPpal::ReleaseProject() {
+    Hooks() = ProjectHooks();
+    LayerRegistry& registry = Registry();
+    registry.Clear();
+    if (mapa_ != nullptr) {
+        mapa_->Layers().Clear();
+    }
+    registry.SetManager(nullptr);
+    registry.SetMap(nullptr);
+    Session().ActiveLayer.clear();
+    Session().SelectionLayer.clear();
+}
+
 void frmPpal::WireProject() {
     LayerRegistry& registry = Registry();
     registry.SetMap(mapa_);

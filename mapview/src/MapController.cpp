@@ -193,11 +193,17 @@ void MapController::UpdateScale() {
 }
 
 void MapController::ZoomToScale(double n) {
-    const double current = Session().CurrentScale;
-    if (!(n > 0.0) || !(current > 0.0) || mapa_ == nullptr) {
+    engine::Map* map = mapa_.data();
+    if (!(n > 0.0) || !(Session().CurrentScale > 0.0) || map == nullptr) {
         return;  // nothing to scale from while no scale is known
     }
-    ZoomBy(n / current);
+    // The unrounded scale of the view, so that the typed scale is met exactly.
+    const double twips = map->width() * map->TwipsPerPixelX();
+    const double exact = map->Extent().Width() * 100.0 / (2.54 * twips / 1440.0);
+    if (!(exact > 0.0) || !std::isfinite(exact)) {
+        return;
+    }
+    ZoomBy(n / exact);
 }
 
 void MapController::ZoomBy(double factor) {

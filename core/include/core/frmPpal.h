@@ -190,6 +190,8 @@ private:
     void CloseCurrentProject();
     bool ActiveLayerIsVector() const;
     void PrepareManagerMenu(const QString& layer);
+    // Lets the registry and the project code forget this window's map and panel.
+    void ReleaseProject();
 
     ShellDialogs dialogs_;
     std::vector<BarEntry> table_;
