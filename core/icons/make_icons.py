@@ -174,6 +174,8 @@ ICONS = {
     "zoomactive": mag(b, "l"), "zoomprevious": mag(gr) + arrow(b, "l").replace('stroke-width="2.6"', 'stroke-width="1.6"'),
     "zoomextension": globe(b) + mag(gr)[:0], "zoomin": mag(b, "+"), "zoomout": mag(b, "-"),
     "zoomnext": mag(gr) + arrow(b, "r").replace('stroke-width="2.6"', 'stroke-width="1.6"'), "accept": check(g),
+    # Status-bar picture of the area measure (not in the icon lists).
+    "area": kind("poly", True).replace('fill="%s"' % C["green"], 'fill="none"').replace('stroke="#333"', 'stroke="%s" stroke-width="2"' % C["teal"]) + '<text x="12" y="16" font-family="sans-serif" font-size="8" text-anchor="middle" fill="#333">ha</text>',
     "+raster": kind("raster", True), "-raster": kind("raster", False), "+point": kind("point", True),
     "-point": kind("point", False), "+line": kind("line", True), "-line": kind("line", False),
     "+poly": kind("poly", True), "-poly": kind("poly", False), "visible": eye(b), "unvisible": eye(gr, True),

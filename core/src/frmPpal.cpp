@@ -348,8 +348,8 @@ void frmPpal::changeEvent(QEvent* event) {
 // --- status bar -----------------------------------------------------------
 
 void frmPpal::ShowStatusMessage(const QString& text, const QString& imageKey) {
-    statusImageKey_ = IconIndex(imageKey) >= 0 ? imageKey : QString();
-    const QIcon icon = statusImageKey_.isEmpty() ? QIcon() : KeyIcon(statusImageKey_);
+    statusImageKey_ = imageKey;
+    const QIcon icon = imageKey.isEmpty() ? QIcon() : KeyIcon(imageKey);
     helpIcon_->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(16, 16));
     helpPanel_->setText(text);
 }

@@ -1,14 +1,16 @@
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -17,18 +19,21 @@
 #include <cmath>
 
 #include "ShellFixture.h"
+#include "core/AppShell.h"
 #include "core/Messages.h"
 #include "core/SessionState.h"
 #include "core/Settings.h"
 #include "core/ShellServices.h"
 #include "core/Texts.h"
 #include "core/clsMRU.h"
+#include "core/frmPres.h"
 #include "engine/Layer.h"
 #include "engine/Map.h"
 #include "lexvel/clsRecursos.h"
 #include "mapview/MapController.h"
 #include "mapview/clsZooms.h"
 #include "project/LayerRegistry.h"
+#include "project/grdGestor.h"
 
 namespace korvalen {
 namespace {
@@ -603,6 +608,152 @@ TEST_F(MapToolsTest, DroppedFolderAddsItsLayers) {
     // The sub-folder comes after the files of its parent, so it lies on top.
     EXPECT_EQ(QString::fromStdString(map->Layers().Item(0)->Name), QStringLiteral("inner (1)"));
     EXPECT_EQ(QString::fromStdString(map->Layers().Item(1)->Name), QStringLiteral("top (1)"));
+}
+
+TEST_F(MapToolsTest, MeasuringToolsReportLengthAndArea) {
+    const double tpp = map->TwipsPerPixelX();
+    const QPoint a(100, 100);
+    const QPoint b(200, 100);
+    const QPoint c(200, 200);
+    const double length = map->ToMapDistance(100 * tpp);
+    window->RunCommand(QStringLiteral("rule"));
+    QTimer::singleShot(0, [&] {
+        QTest::mouseRelease(map, Qt::LeftButton, {}, a);
+        QTest::mousePress(map, Qt::LeftButton, {}, b);
+        QTest::mouseRelease(map, Qt::LeftButton, {}, b);
+        QTest::keyClick(map, Qt::Key_Return);
+    });
+    QTest::mousePress(map, Qt::LeftButton, {}, a);
+    const QString whole = QString::number(static_cast<qint64>(std::nearbyint(length)));
+    EXPECT_EQ(window->StatusMessage(), GetText(1302, whole, whole));
+    EXPECT_EQ(window->StatusImageKey(), QStringLiteral("rule"));
+
+    window->RunCommand(QStringLiteral("area"));
+    QTimer::singleShot(0, [&] {
+        QTest::mouseRelease(map, Qt::LeftButton, {}, a);
+        for (const QPoint& p : {b, c}) {
+            QTest::mousePress(map, Qt::LeftButton, {}, p);
+            QTest::mouseRelease(map, Qt::LeftButton, {}, p);
+        }
+        QTest::keyClick(map, Qt::Key_Return);
+    });
+    QTest::mousePress(map, Qt::LeftButton, {}, a);
+    EXPECT_EQ(window->StatusImageKey(), QStringLiteral("area"));
+    const double hectares = length * length / 2.0 / 10000.0;
+    const QString shown = window->StatusMessage();
+    EXPECT_TRUE(shown.startsWith(GetText(2053, QString()).left(5))) << shown.toStdString();
+    QString number = shown;
+    number.remove(QRegularExpression(QStringLiteral("[^0-9.,]")));
+    EXPECT_NEAR(QLocale().toDouble(number), hectares, 0.001);
+
+    // Abandoned with the right button: nothing changes.
+    window->ShowStatusMessage(QStringLiteral("before"));
+    window->RunCommand(QStringLiteral("rule"));
+    QTimer::singleShot(0, [&] { QTest::mouseClick(map, Qt::RightButton, {}, b); });
+    QTest::mousePress(map, Qt::LeftButton, {}, a);
+    QTest::mouseRelease(map, Qt::LeftButton, {}, a);
+    EXPECT_EQ(window->StatusMessage(), QStringLiteral("before"));
+}
+
+TEST_F(MapToolsTest, PanToolDragsTheMap) {
+    window->RunCommand(QStringLiteral("pan"));
+    const engine::Rectangle before = map->Extent();
+    const QPoint from(100, 100);
+    const QPoint to(150, 100);
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(map->MousePointer(), 54);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), map->mapToGlobal(QPointF(to)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(map, &move);
+        QTest::mouseRelease(map, Qt::LeftButton, {}, to);
+    });
+    QTest::mousePress(map, Qt::LeftButton, {}, from);
+    EXPECT_EQ(map->MousePointer(), 53);
+    const double moved = map->ToMapDistance(50 * map->TwipsPerPixelX());
+    EXPECT_NEAR(map->Extent().Left, before.Left - moved, moved / 50);
+    EXPECT_NEAR(map->Extent().Width(), before.Width(), before.Width() * 1e-9);
+}
+
+TEST_F(MapToolsTest, RectangleSelectionShowsItsSizeWhileDragging) {
+    Services().FeatureSearch = [](double, double, int, bool) {};
+    window->RunCommand(QStringLiteral("selrect"));
+    QTest::mousePress(map, Qt::LeftButton, {}, QPoint(100, 100));
+    QMouseEvent move(QEvent::MouseMove, QPointF(130, 120), map->mapToGlobal(QPointF(130, 120)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(map, &move);
+    const engine::Point a = At(QPoint(100, 100));
+    const engine::Point b = At(QPoint(130, 120));
+    EXPECT_EQ(window->StatusMessage(), GetText(1301, static_cast<qint64>(std::fabs(b.X - a.X)),
+                                               static_cast<qint64>(std::fabs(b.Y - a.Y))));
+    QTest::mouseRelease(map, Qt::LeftButton, {}, QPoint(130, 120));
+    window->ShowStatusMessage(QString());
+    QApplication::sendEvent(map, &move);  // no press held: no size
+    EXPECT_EQ(window->StatusMessage(), QString());
+}
+
+TEST_F(ShellTest, InformationToolPressesTheSelectionTool) {
+    int shown = 0;
+    int hidden = 0;
+    Services().ShowInformation = [&] { ++shown; };
+    Services().HideInformation = [&] { ++hidden; };
+    Session().SelectionLayer = QStringLiteral("roads");
+    window->RunCommand(QStringLiteral("info_menu"));
+    EXPECT_TRUE(Session().InfoOn);
+    EXPECT_TRUE(window->ButtonPressed(QStringLiteral("info")));
+    EXPECT_TRUE(window->ButtonPressed(QStringLiteral("select")));
+    EXPECT_EQ(Session().CurrentTool, 6);
+    EXPECT_EQ(shown, 1);
+    window->RunCommand(QStringLiteral("info_menu"));
+    EXPECT_FALSE(Session().InfoOn);
+    EXPECT_EQ(hidden, 1);
+    // Popup "info" toggles the button first.
+    window->RunPopupCommand(QStringLiteral("mapa"), QStringLiteral("info"));
+    EXPECT_TRUE(Session().InfoOn);
+    // A tool that is not a selection tool switches the information off.
+    Session().InfoWindowOpen = true;
+    window->RunCommand(QStringLiteral("zoomin"));
+    EXPECT_FALSE(Session().InfoOn);
+    EXPECT_FALSE(window->ButtonPressed(QStringLiteral("info")));
+    EXPECT_EQ(hidden, 2);
+}
+
+TEST_F(ShellTest, ManagerPopupFitsTheLayer) {
+    const QString id = AddSquareLayer();
+    LayerRecord* record = Registry().Find(id);
+    ASSERT_NE(record, nullptr);
+    record->visible = true;
+    record->expanded = false;
+    auto* manager = window->findChild<grdGestor*>(QStringLiteral("grdGestor"));
+    ASSERT_NE(manager, nullptr);
+    emit manager->LayerMenuRequested(id, QPoint(10, 10));
+    QMenu* menu = window->Popup(QStringLiteral("gestor"));
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(window->PopupItem(QStringLiteral("gestor"), QStringLiteral("visible"))->text(),
+              GetText(266));
+    EXPECT_EQ(window->PopupItem(QStringLiteral("gestor"), QStringLiteral("expand"))->text(),
+              GetText(272));
+    menu->hide();
+    Session().ActiveLayer = id;
+    window->RunPopupCommand(QStringLiteral("gestor"), QStringLiteral("expand"));
+    EXPECT_TRUE(record->expanded);
+    window->RunPopupCommand(QStringLiteral("gestor"), QStringLiteral("visible"));
+    EXPECT_FALSE(record->visible);
+    EXPECT_TRUE(Session().Modified);
+}
+
+TEST(frmPresTest, SplashHasNoCloseButtonAboutBoxHasOne) {
+    frmPres splash(true);
+    EXPECT_FALSE(splash.btnTancar()->isVisibleTo(&splash));
+    frmPres about(false);
+    EXPECT_TRUE(about.btnTancar()->isVisibleTo(&about));
+    EXPECT_EQ(about.btnTancar()->text(), GetText(1312));
+    auto* product = about.findChild<QLabel*>(QStringLiteral("lblProductName"));
+    ASSERT_NE(product, nullptr);
+    EXPECT_EQ(product->text(), GetText(4, VersionMajor(), VersionMinor()) + QStringLiteral(" LT"));
+    auto* mail = about.findChild<QLabel*>(QStringLiteral("lblMailTo"));
+    ASSERT_NE(mail, nullptr);
+    EXPECT_EQ(mail->text(), GetText(8));
+    EXPECT_TRUE(mail->font().underline());
 }
 
 }  // namespace
