@@ -8,9 +8,10 @@
 //   relief:  tervex illumination + tervex shade          vs  gdaldem hillshade grid.tif
 // The GeoTIFF made by gdal_translate is the input of gdaldem, and our imported grid the input
 // of our passes, so both sides work on the same values (whole metres, read exactly by both).
-// For each it prints wall time, cells per second, peak memory (maximum resident set of the
-// child) and the ratio ours / GDAL's. Each command runs N times (default 3), ours and GDAL's
-// in turn, and the best time counts, so that other work on the machine disturbs the ratios less.
+// Before each run the files written so far are flushed (sync). For each it prints wall time, cells
+// per second, peak memory (maximum resident set of the child) and the ratio ours / GDAL's. Each
+// command runs N times (default 3), ours and GDAL's in turn, and the best time counts, so that
+// other work on the machine disturbs the ratios less.
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -40,11 +41,14 @@ struct Result {
 };
 
 /// Runs a program with its output going to `log`, and measures wall time and peak memory.
+/// Files written by the runs before are flushed to disk first, so that no run pays for the
+/// write-back of another's output.
 Result runChild(const std::vector<std::string>& argv, const std::string& log) {
     std::vector<char*> args;
     for (const auto& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    ::sync();
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
