@@ -113,8 +113,8 @@ bool clsBitmap::readHeader() {
     const auto compression = get<uint32_t>(bytes, 30);
     const auto coloursUsed = get<uint32_t>(bytes, 46);
     // Only what this class can walk correctly: bottom-up, uncompressed, 8 or 24 bits.
-    if (infoSize < 40 || width <= 0 || height <= 0 || compression != 0 ||
-        (bits != 8 && bits != 24)) {
+    if (infoSize < 40 || infoSize > 1024 || width <= 0 || height <= 0 || compression != 0 ||
+        (bits != 8 && bits != 24) || dataOffset < kFileHeader + infoSize) {
         return false;
     }
     m_width = width;
