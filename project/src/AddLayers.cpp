@@ -236,7 +236,7 @@ QString AddMapLayer(QString& path, int& cadType, bool askCadType) {
     engine::Map* map = Registry().Map();
     const QString full = FullPath(NormalizeSeparators(path.trimmed()));
     const QString found = full.isEmpty() ? QString() : FindPathIgnoringCase(full);
-    if (found.isEmpty() || !QFileInfo(found).isFile()) {
+    if (found.isEmpty()) {
         Notify(GetText(1600, path));
         return QString();
     }

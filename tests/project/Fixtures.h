@@ -39,3 +39,10 @@ bool WriteText(const QString& path, const QByteArray& bytes);
 QByteArray ReadAll(const QString& path);
 
 }  // namespace projecttest
+
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}

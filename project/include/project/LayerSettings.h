@@ -20,6 +20,26 @@ bool AttachValueRaster(LayerRecord& record, const QString& imageFile, const QStr
 // bitmap's palette index; nothing outside the raster or without one.
 std::optional<double> ReadValueAt(int n, double x, double y);
 
+// Reads the settings of the layer just added (`id`, at the top of the map;
+// data file `layerFile`) from the current section of `ini`, as project
+// version `version`: appends its record and sets the engine layer's symbol,
+// renderer, labels, transparency and visibility. False when a step failed
+// (what was read until then stays); the caller reports 1697.
+bool ReadLayerSettings(const clsINI& ini, const QString& id, const QString& layerFile, int version);
+
+// Writes the settings of a layer into the current section of `ini`. Paths are
+// written relative to the folder of the layer's data file. False when the
+// layer is unknown or the file could not be written.
+bool WriteLayerSettings(clsINI& ini, const QString& id);
+
+// The documentation file of a data file: its name with the extension "djk".
+QString DocumentationPath(const QString& layerFile);
+
+// Writes the documentation file of a layer (the button of the properties
+// dialog): replaces the file with the layer's settings in section "DATA",
+// then shows 1441 (title 1442) or the error 1440. True when written.
+bool WriteDocumentationFile(const QString& id);
+
 // Makes the record of a layer just added (`id`, data file `layerFile`) from
 // its documentation file (the data file's name with the extension "djk"),
 // when there is one; reports 1697 when it cannot be read (the layer stays).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 
 namespace korvalen {
 
@@ -11,6 +12,18 @@ inline constexpr int ProjectFileVersion = 11;
 // formats are read by it.
 int ProjectVersion();
 void SetProjectVersion(int version);
+
+// One ECW entry of the project header ("ECWFile" + n): the image's full path
+// and the three other items as stored (progressive flag, visibility, number
+// of the layer it is drawn under). Kept and written back by the project code
+// until the ECW layers themselves are opened.
+struct EcwEntry {
+    QString path;
+    QString progressive;
+    QString visible;
+    QString underLayer;
+};
+QVector<EcwEntry>& ProjectEcwEntries();
 
 // The command "open" (empty path: asks for the file), the recent-projects
 // list, the command line and dropped project files: offers to merge with the
@@ -47,5 +60,9 @@ bool SaveProjectCommand(bool saveAs);
 // modified, asks 1680 (title 1681) with Yes, No and Cancel; Yes saves. False
 // when the user chose Cancel or the save failed.
 bool QuerySaveChanges();
+
+// The backup kept of a project file before it is overwritten ("x.pjk" ->
+// "x.bak").
+QString BackupPath(const QString& projectPath);
 
 }  // namespace korvalen

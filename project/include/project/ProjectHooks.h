@@ -36,6 +36,12 @@ struct ProjectHooks {
     std::function<void()> ProjectChanged;
     // A layer's visibility was switched from the layer manager (map tips go off).
     std::function<void(const QString& layerId)> LayerVisibilityChanged;
+    // A project file was loaded (merged or not): the recent-projects list and
+    // the other running copies hear of it.
+    std::function<void(const QString& path, bool merged)> ProjectLoaded;
+    // Unpacks a compressed project (.zjk, .rjk) and answers the project file
+    // inside it, or "" on failure. Empty: archives cannot be opened.
+    std::function<QString(const QString& archive)> UnpackArchive;
     // Extent history of the view: forget it (the project was closed).
     std::function<void()> ClearExtentHistory;
     // Show or hide the layer manager panel and the overview map of a loaded

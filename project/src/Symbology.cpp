@@ -1,0 +1,711 @@
+#include "SymbologyKeys.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "core/PathUtils.h"
+#include "core/Settings.h"
+#include "core/Texts.h"
+#include "core/clsINI.h"
+#include "core/clsParser.h"
+#include "engine/ClassBreaksRenderer.h"
+#include "engine/DotDensityRenderer.h"
+#include "engine/LabelPlacer.h"
+#include "engine/LabelRenderer.h"
+#include "engine/LegendPicture.h"
+#include "engine/MapLayer.h"
+#include "engine/ValueMapRenderer.h"
+#include "project/ImageList.h"
+#include "project/LayerRecord.h"
+
+namespace korvalen {
+
+namespace {
+
+// The leading number of a list item ("12.5abc" is 12.5, text without a number is 0).
+double Number(const QString& item) {
+    const QString t = item.trimmed();
+    qsizetype end = 0;
+    bool digits = false;
+    if (end < t.size() && (t[end] == u'-' || t[end] == u'+')) {
+        ++end;
+    }
+    while (end < t.size() && t[end].isDigit()) {
+        ++end;
+        digits = true;
+    }
+    if (end < t.size() && t[end] == u'.') {
+        ++end;
+        while (end < t.size() && t[end].isDigit()) {
+            ++end;
+            digits = true;
+        }
+    }
+    if (!digits) {
+        return 0;
+    }
+    if (end < t.size() && (t[end] == u'e' || t[end] == u'E')) {
+        qsizetype e = end + 1;
+        if (e < t.size() && (t[e] == u'-' || t[e] == u'+')) {
+            ++e;
+        }
+        if (e < t.size() && t[e].isDigit()) {
+            while (e < t.size() && t[e].isDigit()) {
+                ++e;
+            }
+            end = e;
+        }
+    }
+    const double v = t.left(end).toDouble();
+    return std::isfinite(v) ? v : 0;
+}
+
+int Whole(const QString& item) {
+    const double v = std::nearbyint(Number(item));
+    if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min()) {
+        return 0;
+    }
+    return static_cast<int>(v);
+}
+
+bool Flag(const QString& item) {
+    const QString t = item.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+        return false;
+    }
+    return Number(t) != 0;
+}
+
+std::uint32_t Colour(const QString& item) {
+    const double v = std::nearbyint(Number(item));
+    if (v < 0 || v > 4294967295.0) {
+        return 0;
+    }
+    return static_cast<std::uint32_t>(v) & 0xFFFFFFu;
+}
+
+QString Unquote(const QString& text) {
+    if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"'))) {
+        return text.mid(1, text.size() - 2);
+    }
+    return text;
+}
+
+int SymbolTypeOf(const engine::MapLayer& layer) {
+    switch (layer.ShapeType()) {
+        case 22:
+            return static_cast<int>(engine::SymbolKind::Line);
+        case 23:
+            return static_cast<int>(engine::SymbolKind::Fill);
+        default:
+            return static_cast<int>(engine::SymbolKind::Marker);
+    }
+}
+
+bool HasField(const engine::MapLayer& layer, const QString& name) {
+    return !name.isEmpty() && layer.FieldIndex(name.toStdString()).has_value();
+}
+
+QString Key(const char* base, int n) {
+    return QString::fromLatin1(base) + QString::number(n);
+}
+
+// The text of each record's value of a field.
+QStringList FieldTexts(const engine::MapLayer& layer, const QString& field) {
+    QStringList texts;
+    const auto index = layer.FieldIndex(field.toStdString());
+    if (!index) {
+        return texts;
+    }
+    const std::size_t count = layer.FeatureCount();
+    for (std::size_t row = 0; row < count; ++row) {
+        texts << QString::fromStdString(
+            engine::ValueText(layer.Attribute(static_cast<std::uint32_t>(row), *index)));
+    }
+    return texts;
+}
+
+void ReadOlderLabelFont(const clsINI& ini, engine::TextSymbol& symbol) {
+    symbol.Font.Name = ini.GetValue(QStringLiteral("LblFontName"), "Arial").toStdString();
+    symbol.Font.Size = ini.GetValue(QStringLiteral("LblFontSize"), 8.0);
+    symbol.Font.Bold = ini.GetValue(QStringLiteral("LblFontBold"), false);
+    symbol.Font.Italic = ini.GetValue(QStringLiteral("LblFontItalic"), false);
+    symbol.Height = ini.GetValue(QStringLiteral("LblHeight"), symbol.Font.Size);
+    symbol.Color =
+        static_cast<std::uint32_t>(ini.GetValue(QStringLiteral("LblColor"), 16711680)) & 0xFFFFFFu;
+}
+
+bool HasOlderLabelFont(const clsINI& ini) {
+    return ini.Read(QStringLiteral("LblFontName")).has_value();
+}
+
+// A label class value must be a number; it is kept as the number's text.
+std::optional<QString> NumericValue(const QString& value) {
+    bool ok = false;
+    const double v = value.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v)) {
+        return std::nullopt;
+    }
+    return QString::number(v, 'g', 15);
+}
+
+}  // namespace
+
+bool ReadSymbolList(const QString& text, int version, engine::Symbol& symbol, QString* legend,
+                    QString* value) {
+    if (text.isEmpty()) {
+        return false;
+    }
+    clsParser p;
+    p.Cadena(text);
+    QString legendText;
+    if (version > 9) {
+        legendText = Unquote(p.Item());
+    }
+    const int type = std::clamp(Whole(p.Item()), 0, 2);
+    int style = Whole(p.Item());
+    symbol.SymbolType = type;
+    symbol.Color = Colour(p.Item());
+    symbol.Size = Whole(p.Item());
+    if (type != static_cast<int>(engine::SymbolKind::Line)) {
+        symbol.Outline = Flag(p.Item());
+        symbol.OutlineColor = Colour(p.Item());
+    }
+    if (type == static_cast<int>(engine::SymbolKind::Marker) && style == 4) {
+        symbol.Font.Name = p.Item().toStdString();
+        symbol.Font.Size = Whole(p.Item());
+        symbol.Font.Bold = Flag(p.Item());
+        symbol.Font.Italic = Flag(p.Item());
+        symbol.CharacterIndex = Whole(p.Item());
+        p.Item();  // centred on the character's ascent: the painter always centres
+        symbol.Rotation = Number(p.Item());
+    }
+    // Extra items of retired styles.
+    if (type == 0 && style == 5) {
+        p.Drop(2);
+    } else if (type == 1 && style == 5) {
+        p.Drop(5);
+    } else if (type == 1 && style == 6) {
+        p.Drop(2);
+    }
+    if ((type == 2 && style >= 11) || (type != 2 && style >= 5) || style < 0) {
+        style = 0;
+    }
+    symbol.Style = style;
+    if (type == 2 &&
+        ((version == 10 && p.Itemsleft() >= 1) || (version >= 11 && p.Itemsleft() >= 2))) {
+        p.Drop(1);
+    }
+    QString valueText;
+    if (version > 10 && p.Itemsleft() > 0) {
+        valueText = p.Item();
+    }
+    if (version <= 9) {
+        legendText = p.Item();
+    }
+    if (legend != nullptr) {
+        *legend = legendText;
+    }
+    if (value != nullptr) {
+        *value = valueText;
+    }
+    return true;
+}
+
+QString WriteSymbolList(const engine::Symbol& symbol, const QString& legend, const QString& value) {
+    clsParser p;
+    p.Add(QStringLiteral("\"") + legend + QStringLiteral("\""));
+    p.Add(symbol.SymbolType);
+    p.Add(symbol.Style);
+    p.Add(static_cast<qint64>(symbol.Color & 0xFFFFFFu));
+    p.Add(symbol.Size);
+    if (symbol.SymbolType != static_cast<int>(engine::SymbolKind::Line)) {
+        p.Add(symbol.Outline);
+        p.Add(static_cast<qint64>(symbol.OutlineColor & 0xFFFFFFu));
+    }
+    if (symbol.SymbolType == static_cast<int>(engine::SymbolKind::Marker) && symbol.Style == 4) {
+        p.Add(QString::fromStdString(symbol.Font.Name));
+        p.Add(static_cast<int>(std::lround(symbol.Font.Size)));
+        p.Add(symbol.Font.Bold);
+        p.Add(symbol.Font.Italic);
+        p.Add(symbol.CharacterIndex);
+        p.Add(false);
+        p.Add(symbol.Rotation);
+    }
+    p.Add(value);
+    return p.Cadena();
+}
+
+bool ReadTextSymbolList(const QString& text, engine::TextSymbol& symbol, QString* value) {
+    if (text.isEmpty()) {
+        return false;
+    }
+    clsParser p;
+    p.Cadena(text);
+    symbol.Color = Colour(p.Item());
+    symbol.Fitted = Flag(p.Item());
+    symbol.Font.Name = p.Item().toStdString();
+    symbol.Font.Bold = Flag(p.Item());
+    symbol.Font.Italic = Flag(p.Item());
+    symbol.Font.Size = Whole(p.Item());
+    symbol.Font.Strikethrough = Flag(p.Item());
+    symbol.Font.Underline = Flag(p.Item());
+    symbol.Height = Whole(p.Item());
+    symbol.HorizontalAlignment = Whole(p.Item());
+    symbol.VerticalAlignment = Whole(p.Item());
+    symbol.Rotation = Whole(p.Item());
+    if (value != nullptr) {
+        *value = p.Itemsleft() > 0 ? p.Item() : QString();
+    }
+    return true;
+}
+
+QString WriteTextSymbolList(const engine::TextSymbol& symbol, const QString* value) {
+    clsParser p;
+    p.Add(static_cast<qint64>(symbol.Color & 0xFFFFFFu));
+    p.Add(symbol.Fitted);
+    p.Add(QString::fromStdString(symbol.Font.Name));
+    p.Add(symbol.Font.Bold);
+    p.Add(symbol.Font.Italic);
+    p.Add(static_cast<int>(std::lround(symbol.Font.Size)));
+    p.Add(symbol.Font.Strikethrough);
+    p.Add(symbol.Font.Underline);
+    p.Add(static_cast<qint64>(std::llround(symbol.Height)));
+    p.Add(symbol.HorizontalAlignment);
+    p.Add(symbol.VerticalAlignment);
+    p.Add(symbol.Rotation);
+    if (value != nullptr) {
+        p.Add(*value);
+    }
+    return p.Cadena();
+}
+
+QString ReadSingleSymbol(const clsINI& ini, engine::MapLayer& layer, const QString& layerFile,
+                         int version) {
+    if (ini.GetValue(QStringLiteral("Tipus"), layer.ShapeType()) != layer.ShapeType()) {
+        return SplitPath(NormalizeSeparators(layerFile)).second;
+    }
+    if (const auto list = ini.Read(QStringLiteral("Symbol0"))) {
+        QString legend;
+        ReadSymbolList(*list, version, layer.Symbol, &legend, nullptr);
+        return legend.isEmpty() ? GetText(92) : legend;
+    }
+    engine::Symbol& s = layer.Symbol;
+    s.SymbolType = SymbolTypeOf(layer);
+    s.Style = ini.GetValue(QStringLiteral("Style"), 0);
+    s.Color = static_cast<std::uint32_t>(ini.GetValue(QStringLiteral("Color"), 0)) & 0xFFFFFFu;
+    s.Size = ini.GetValue(QStringLiteral("Size"), 1);
+    if (s.SymbolType != static_cast<int>(engine::SymbolKind::Line)) {
+        s.Outline = ini.GetValue(QStringLiteral("Outline"), true);
+        s.OutlineColor =
+            static_cast<std::uint32_t>(ini.GetValue(QStringLiteral("OutlineColor"), 0)) & 0xFFFFFFu;
+    }
+    if (s.SymbolType == static_cast<int>(engine::SymbolKind::Marker) && s.Style == 4) {
+        s.Font.Size = ini.GetValue(QStringLiteral("Size"), 1);
+        s.Font.Name = ini.GetValue(QStringLiteral("FontName"), "SansSerif").toStdString();
+        s.Font.Bold = ini.GetValue(QStringLiteral("FontBold"), false);
+        s.Font.Italic = ini.GetValue(QStringLiteral("FontItalic"), false);
+        s.CharacterIndex = ini.GetValue(QStringLiteral("CharacterIndex"), 42);
+        s.Rotation = ini.GetValue(QStringLiteral("Rotation"), 0.0);
+    }
+    const int limit = s.SymbolType == 2 ? 11 : 5;
+    if (s.Style >= limit || s.Style < 0) {
+        s.Style = 0;
+    }
+    return GetText(92);
+}
+
+namespace {
+
+// Copies what a stored class symbol sets into a renderer's class symbol.
+void CopyClassSymbol(const engine::Symbol& from, engine::Symbol& to) {
+    to.SymbolType = from.SymbolType;
+    to.Color = from.Color;
+    to.Size = from.Size == 0 ? 1 : from.Size;
+    to.Style = from.Style;
+    if (from.SymbolType == static_cast<int>(engine::SymbolKind::Fill)) {
+        to.Outline = from.Outline;
+        to.OutlineColor = from.OutlineColor;
+    } else if (from.SymbolType == static_cast<int>(engine::SymbolKind::Marker)) {
+        to.Outline = from.Outline;
+        to.OutlineColor = from.OutlineColor;
+        to.CharacterIndex = from.CharacterIndex;
+        to.Font = from.Font;
+        to.Rotation = from.Rotation;
+    }
+}
+
+// Unique values; false when the layer falls back to its single symbol.
+bool ReadUniqueValues(const clsINI& ini, engine::MapLayer& layer, LayerRecord& record,
+                      int version) {
+    const bool automatic = ini.GetValue(QStringLiteral("ValueCount"), 0) == 0;
+    const QString field = ini.GetValue(QStringLiteral("Camp"), "");
+    if (!HasField(layer, field)) {
+        return false;
+    }
+    auto renderer = std::make_shared<engine::ValueMapRenderer>();
+    renderer->SetSymbolType(SymbolTypeOf(layer));
+    renderer->Field = field.toStdString();
+    renderer->ScalingField = ini.GetValue(QStringLiteral("CampEscala"), "").toStdString();
+    renderer->RotationField = ini.GetValue(QStringLiteral("CampRotacio"), "").toStdString();
+    renderer->UseDefault = !automatic;
+    const QStringList texts = FieldTexts(layer, field);
+    QStringList legend;
+    if (automatic) {
+        std::set<QString> distinct(texts.begin(), texts.end());
+        renderer->SetValueCount(static_cast<int>(distinct.size()));
+        int i = 0;
+        for (const QString& v : distinct) {
+            renderer->SetValue(i++, v.toStdString());
+            legend << v;
+        }
+    }
+    layer.Renderer = renderer;
+    const int count =
+        std::clamp(ini.GetValue(QStringLiteral("ValueCount"), renderer->ValueCount()), 0, 1000000);
+    renderer->SetValueCount(count);
+    const QSet<QString> occurring(texts.begin(), texts.end());
+    int kept = 0;
+    for (int i = 1; i <= count; ++i) {
+        const auto list = ini.Read(Key("Symbol", i));
+        engine::Symbol stored;
+        stored.SymbolType = renderer->SymbolType();
+        QString text;
+        QString value;
+        if (list) {
+            ReadSymbolList(*list, version, stored, &text, &value);
+        }
+        if (!automatic && !occurring.contains(value)) {
+            continue;
+        }
+        if (list) {
+            CopyClassSymbol(stored, renderer->Symbol(kept));
+        }
+        if (!automatic) {
+            renderer->SetValue(kept, value.toStdString());
+        }
+        if (!text.isEmpty()) {
+            if (automatic && kept < legend.size()) {
+                legend[kept] = text;
+            } else if (kept <= legend.size()) {
+                legend.insert(kept, text);
+            } else {
+                legend << text;
+            }
+        }
+        ++kept;
+    }
+    renderer->SetValueCount(kept);
+    while (legend.size() > kept) {
+        legend.removeLast();
+    }
+    record.legend.Clear();
+    for (const QString& entry : legend) {
+        record.legend.Add(entry);
+    }
+    return true;
+}
+
+bool ReadClassBreaks(const clsINI& ini, engine::MapLayer& layer, LayerRecord& record, int version) {
+    const QString field = ini.GetValue(QStringLiteral("Camp"), "");
+    const int breaks = std::clamp(ini.GetValue(QStringLiteral("Grups"), 3) - 1, 0, 1000);
+    const auto first = static_cast<std::uint32_t>(ini.GetValue(QStringLiteral("ColorInici"), 0));
+    const auto last = static_cast<std::uint32_t>(ini.GetValue(QStringLiteral("ColorFi"), 16777215));
+    const int sizeFirst = ini.GetValue(QStringLiteral("TamanyInici"), 5);
+    const int sizeLast = ini.GetValue(QStringLiteral("TamanyFi"), 5);
+    if (!HasField(layer, field)) {
+        return false;
+    }
+    auto renderer = std::make_shared<engine::ClassBreaksRenderer>();
+    renderer->SetSymbolType(SymbolTypeOf(layer));
+    renderer->Field = field.toStdString();
+    renderer->SetBreakCount(breaks);
+    const auto stats = layer.Records().CalculateStatistics(field.toStdString());
+    double minimum = 0;
+    double maximum = 0;
+    if (stats && stats->Count > 0) {
+        minimum = stats->Minimum;
+        maximum = stats->Maximum;
+    }
+    for (int i = 1; i <= breaks; ++i) {
+        renderer->SetBreak(i - 1, std::nearbyint(minimum + i * (maximum - minimum) / (breaks + 1)));
+    }
+    for (int i = 0; i <= breaks; ++i) {
+        engine::Symbol& s = renderer->Symbol(i);
+        s.Size = layer.Symbol.Size;
+        s.Style = layer.Symbol.Style;
+        if (renderer->SymbolType() != static_cast<int>(engine::SymbolKind::Line)) {
+            s.Outline = layer.Symbol.Outline;
+            s.OutlineColor = layer.Symbol.OutlineColor;
+        }
+    }
+    renderer->RampColors(first & 0xFFFFFFu, last & 0xFFFFFFu);
+    if (layer.ShapeType() != 23) {
+        renderer->SizeSymbols(sizeFirst, sizeLast);
+    }
+    layer.Renderer = renderer;
+    engine::KeyedCollection<QString> legend;
+    for (int i = 0; i <= breaks; ++i) {
+        if (const auto list = ini.Read(Key("Symbol", i + 1))) {
+            QString text;
+            ReadSymbolList(*list, version, renderer->Symbol(i), &text, nullptr);
+            if (!text.isEmpty()) {
+                legend.Add(text);
+            }
+        }
+    }
+    record.legend = legend;
+    return true;
+}
+
+bool ReadDotDensity(const clsINI& ini, engine::MapLayer& layer) {
+    const auto field = ini.Read(QStringLiteral("DDRCamp"));
+    const auto size = ini.Read(QStringLiteral("DDRTamany"));
+    const auto colour = ini.Read(QStringLiteral("DDRColor"));
+    const auto back = ini.Read(QStringLiteral("DDRDrawBackground"));
+    const auto factor = ini.Read(QStringLiteral("DDRFactor"));
+    if (!field || !size || !colour || !back || !factor) {
+        return false;
+    }
+    auto renderer = std::make_shared<engine::DotDensityRenderer>();
+    renderer->Field = field->toStdString();
+    renderer->DotSize = Whole(*size);
+    renderer->DotColor = Colour(*colour);
+    renderer->DrawBackground = Flag(*back);
+    renderer->DotValue = Number(*factor);
+    if (HasField(layer, *field)) {
+        layer.Renderer = renderer;
+    }
+    return true;
+}
+
+bool ReadLabels(const clsINI& ini, engine::MapLayer& layer, LayerRecord& record) {
+    const int classes = std::clamp(ini.GetValue(QStringLiteral("LblValueCount"), 0), 0, 100000);
+    const QString field = ini.GetValue(QStringLiteral("LblField"), "");
+    if (record.labelDynamic) {
+        auto placer = std::make_shared<engine::LabelPlacer>();
+        placer->UseDefault = ini.GetValue(QStringLiteral("LblDefault"), true);
+        placer->Field = field.toStdString();
+        placer->AllowDuplicates = ini.GetValue(QStringLiteral("LblDuplicates"), false);
+        placer->DrawBackground = ini.GetValue(QStringLiteral("LblDrawBack"), true);
+        placer->BackgroundRenderer =
+            record.rendererKind != RenderSingleSymbol ? layer.Renderer : nullptr;
+        const int position = ini.GetValue(QStringLiteral("LblPosition"), 0);
+        placer->PlaceAbove = position != 1 && position != 2;
+        placer->PlaceOn = position == 1;
+        placer->PlaceBelow = position == 2;
+        const double margin = ini.GetValue(QStringLiteral("LblMargin"), 5.0);
+        placer->SymbolHeight = margin;
+        placer->SymbolWidth = margin;
+        placer->MaskLabels = ini.GetValue(QStringLiteral("LblMask"), false);
+        placer->MaskColor =
+            static_cast<std::uint32_t>(ini.GetValue(
+                QStringLiteral("LblMaskColor"), static_cast<double>(AppSettings().ColorFonsMapa))) &
+            0xFFFFFFu;
+        if (HasOlderLabelFont(ini)) {
+            ReadOlderLabelFont(ini, placer->DefaultSymbol);
+        } else {
+            if (const auto list = ini.Read(Key("TextSymbol", 0))) {
+                ReadTextSymbolList(*list, placer->DefaultSymbol, nullptr);
+            }
+            if (classes != 0) {
+                placer->ValueField =
+                    ini.GetValue(QStringLiteral("LblValueField"), "").toStdString();
+                placer->SetValueCount(classes);
+                for (int i = 0; i < classes; ++i) {
+                    QString value;
+                    if (const auto list = ini.Read(Key("TextSymbol", i + 1))) {
+                        ReadTextSymbolList(*list, placer->Symbol(i), &value);
+                    }
+                    const auto number = NumericValue(value);
+                    if (!number) {
+                        return false;
+                    }
+                    placer->SetValue(i, number->toStdString());
+                }
+            }
+        }
+        if (HasField(layer, field)) {
+            layer.Renderer = placer;
+        }
+    } else if (record.rendererKind != RenderSingleSymbol) {
+        record.labeled = false;
+    } else {
+        auto labels = std::make_shared<engine::LabelRenderer>();
+        labels->Field = field.toStdString();
+        labels->AllowDuplicates = ini.GetValue(QStringLiteral("LblDuplicates"), false);
+        labels->DrawBackground = ini.GetValue(QStringLiteral("LblDrawBack"), true);
+        if (HasOlderLabelFont(ini)) {
+            ReadOlderLabelFont(ini, labels->Symbol(0));
+        } else {
+            if (const auto list = ini.Read(Key("TextSymbol", 0))) {
+                ReadTextSymbolList(*list, labels->Symbol(0), nullptr);
+            }
+            if (classes != 0) {
+                labels->SetSymbolCount(classes);
+                labels->SymbolField =
+                    ini.GetValue(QStringLiteral("LblValueField"), "").toStdString();
+                for (int i = 0; i < classes; ++i) {
+                    if (const auto list = ini.Read(Key("TextSymbol", i + 1))) {
+                        ReadTextSymbolList(*list, labels->Symbol(i), nullptr);
+                    }
+                }
+            }
+        }
+        if (HasField(layer, field)) {
+            layer.Renderer = labels;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadRendererAndLabels(const clsINI& ini, engine::MapLayer& layer, LayerRecord& record,
+                           const QString& singleLegend, int version) {
+    bool single = true;
+    switch (record.rendererKind) {
+        case RenderUniqueValues:
+            single = !ReadUniqueValues(ini, layer, record, version);
+            break;
+        case RenderClassBreaks:
+            single = !ReadClassBreaks(ini, layer, record, version);
+            break;
+        case RenderDotDensity:
+            if (!ReadDotDensity(ini, layer)) {
+                return false;
+            }
+            break;
+        default:
+            break;
+    }
+    if (single) {
+        if (record.rendererKind != RenderDotDensity) {
+            record.rendererKind = RenderSingleSymbol;
+        }
+        record.legend.Clear();
+        record.legend.Add(singleLegend);
+    }
+    if (record.labeled && !ReadLabels(ini, layer, record)) {
+        return false;
+    }
+    record.labelAutoScale = record.labeled && ini.GetValue(QStringLiteral("LblAutoScale"), false);
+    MakeLegendPictures(layer, record);
+    return true;
+}
+
+void MakeLegendPictures(const engine::MapLayer& layer, const LayerRecord& record) {
+    ImageList& images = ilsGestor();
+    images.RemovePrefix(QStringLiteral("_") + record.id + QStringLiteral("_"));
+    const engine::Renderer* renderer = layer.Renderer.get();
+    if (const auto* placer = dynamic_cast<const engine::LabelPlacer*>(renderer)) {
+        renderer = placer->BackgroundRenderer.get();
+    }
+    if (const auto* values = dynamic_cast<const engine::ValueMapRenderer*>(renderer)) {
+        for (int i = 0; i < values->ValueCount(); ++i) {
+            images.Add(LegendImageKey(record.id, i), engine::LegendPicture(values->Symbol(i)));
+        }
+    } else if (const auto* breaks = dynamic_cast<const engine::ClassBreaksRenderer*>(renderer)) {
+        for (int i = 0; i <= breaks->BreakCount(); ++i) {
+            images.Add(LegendImageKey(record.id, i), engine::LegendPicture(breaks->Symbol(i)));
+        }
+    } else {
+        images.Add(LegendImageKey(record.id, 0), engine::LegendPicture(layer.Symbol));
+    }
+}
+
+bool WriteSymbology(clsINI& ini, const engine::MapLayer& layer, const LayerRecord& record) {
+    bool ok = true;
+    const auto set = [&](const QString& key, const auto& value) {
+        ok = ini.SetValue(key, value) && ok;
+    };
+    const auto legendText = [&](int entry) { return record.legend.Value(entry); };
+    set(QStringLiteral("Tipus"), layer.ShapeType());
+    set(QStringLiteral("Symbol0"), WriteSymbolList(layer.Symbol, legendText(1), QString()));
+    const engine::Renderer* described = layer.Renderer.get();
+    const auto* placer = dynamic_cast<const engine::LabelPlacer*>(described);
+    const auto* labels = dynamic_cast<const engine::LabelRenderer*>(described);
+    if (placer != nullptr) {
+        described = placer->BackgroundRenderer.get();
+    } else if (labels != nullptr) {
+        described = nullptr;
+    }
+    if (const auto* values = dynamic_cast<const engine::ValueMapRenderer*>(described)) {
+        set(QStringLiteral("Camp"), QString::fromStdString(values->Field));
+        set(QStringLiteral("CampEscala"), QString::fromStdString(values->ScalingField));
+        set(QStringLiteral("CampRotacio"), QString::fromStdString(values->RotationField));
+        set(QStringLiteral("Default"), values->UseDefault);
+        set(QStringLiteral("Color"), static_cast<qint64>(values->DefaultSymbol.Color));
+        set(QStringLiteral("ValueCount"), values->ValueCount());
+        for (int i = 0; i < values->ValueCount(); ++i) {
+            set(Key("Symbol", i + 1), WriteSymbolList(values->Symbol(i), legendText(i + 1),
+                                                      QString::fromStdString(values->Value(i))));
+        }
+    } else if (const auto* breaks = dynamic_cast<const engine::ClassBreaksRenderer*>(described)) {
+        const int lastClass = breaks->BreakCount();
+        set(QStringLiteral("Camp"), QString::fromStdString(breaks->Field));
+        set(QStringLiteral("Grups"), lastClass + 1);
+        set(QStringLiteral("ColorInici"), static_cast<qint64>(breaks->Symbol(0).Color));
+        set(QStringLiteral("ColorFi"), static_cast<qint64>(breaks->Symbol(lastClass).Color));
+        if (layer.ShapeType() != 23) {
+            set(QStringLiteral("TamanyInici"), breaks->Symbol(0).Size);
+            set(QStringLiteral("TamanyFi"), breaks->Symbol(lastClass).Size);
+        }
+        for (int i = 0; i <= lastClass; ++i) {
+            set(Key("Symbol", i + 1),
+                WriteSymbolList(breaks->Symbol(i), legendText(i + 1), QString()));
+        }
+    } else if (const auto* dots = dynamic_cast<const engine::DotDensityRenderer*>(described)) {
+        set(QStringLiteral("DDRCamp"), QString::fromStdString(dots->Field));
+        set(QStringLiteral("DDRTamany"), dots->DotSize);
+        set(QStringLiteral("DDRColor"), static_cast<qint64>(dots->DotColor));
+        set(QStringLiteral("DDRDrawBackground"), dots->DrawBackground);
+        set(QStringLiteral("DDRFactor"), dots->DotValue);
+    }
+    set(QStringLiteral("Labeled"), record.labeled);
+    set(QStringLiteral("LblDynamic"), record.labelDynamic);
+    if (placer != nullptr) {
+        set(QStringLiteral("LblDuplicates"), placer->AllowDuplicates);
+        set(QStringLiteral("LblDrawBack"), placer->DrawBackground);
+        set(QStringLiteral("LblField"), QString::fromStdString(placer->Field));
+        set(QStringLiteral("LblMask"), placer->MaskLabels);
+        // The placer's own mask colour, so a saved project keeps it.
+        set(QStringLiteral("LblMaskColor"), static_cast<qint64>(placer->MaskColor));
+        set(QStringLiteral("LblPosition"), placer->PlaceOn ? 1 : placer->PlaceBelow ? 2 : 0);
+        set(QStringLiteral("LblDefault"), placer->UseDefault);
+        set(QStringLiteral("LblMargin"), placer->SymbolHeight);
+        set(QStringLiteral("LblAutoScale"), record.labelAutoScale);
+        set(Key("TextSymbol", 0), WriteTextSymbolList(placer->DefaultSymbol, nullptr));
+        if (placer->ValueCount() > 0) {
+            set(QStringLiteral("LblValueCount"), placer->ValueCount());
+            set(QStringLiteral("LblValueField"), QString::fromStdString(placer->ValueField));
+            for (int i = 0; i < placer->ValueCount(); ++i) {
+                const QString value = QString::fromStdString(placer->Value(i));
+                set(Key("TextSymbol", i + 1), WriteTextSymbolList(placer->Symbol(i), &value));
+            }
+        }
+    } else if (labels != nullptr) {
+        set(QStringLiteral("LblDuplicates"), labels->AllowDuplicates);
+        set(QStringLiteral("LblDrawBack"), labels->DrawBackground);
+        set(QStringLiteral("LblField"), QString::fromStdString(labels->Field));
+        set(QStringLiteral("LblMaskColor"), static_cast<qint64>(AppSettings().ColorFonsMapa));
+        set(QStringLiteral("LblAutoScale"), record.labelAutoScale);
+        set(Key("TextSymbol", 0), WriteTextSymbolList(labels->Symbol(0), nullptr));
+        set(QStringLiteral("LblValueCount"), labels->SymbolCount());
+        set(QStringLiteral("LblValueField"), QString::fromStdString(labels->SymbolField));
+        for (int i = 0; i < labels->SymbolCount(); ++i) {
+            const QString value = QString::number(i);
+            set(Key("TextSymbol", i + 1), WriteTextSymbolList(labels->Symbol(i), &value));
+        }
+    }
+    return ok;
+}
+
+}  // namespace korvalen

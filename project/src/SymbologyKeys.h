@@ -1,0 +1,48 @@
+#pragma once
+
+// Layer symbology keys: symbols, renderers and labels of a vector layer as
+// keys of a layer section. Used by the layer settings reader and writer.
+
+#include <QString>
+
+#include <optional>
+
+#include "engine/Symbol.h"
+
+namespace engine {
+class MapLayer;
+}
+
+namespace korvalen {
+
+class clsINI;
+struct LayerRecord;
+
+// A symbol list ("Symbol" + n) read into `symbol` (only the items present
+// are set) in the form of project version `version`. `legend` and `value`
+// receive the legend text and the class value. False when the text is empty.
+bool ReadSymbolList(const QString& text, int version, engine::Symbol& symbol, QString* legend,
+                    QString* value);
+QString WriteSymbolList(const engine::Symbol& symbol, const QString& legend, const QString& value);
+
+// A text symbol list ("TextSymbol" + n); `value` receives item 13.
+bool ReadTextSymbolList(const QString& text, engine::TextSymbol& symbol, QString* value);
+QString WriteTextSymbolList(const engine::TextSymbol& symbol, const QString* value);
+
+// The layer's single symbol from "Tipus", "Symbol0" or the older separate
+// keys; answers the legend text of the single symbol.
+QString ReadSingleSymbol(const clsINI& ini, engine::MapLayer& layer, const QString& layerFile,
+                         int version);
+// The renderer of the record's kind, the legend and the labels. False when
+// the section cannot be read (dot density without its keys, a label class
+// value that is not a number).
+bool ReadRendererAndLabels(const clsINI& ini, engine::MapLayer& layer, LayerRecord& record,
+                           const QString& singleLegend, int version);
+// "Tipus", "Symbol0", the renderer keys, "Labeled", "LblDynamic" and the label keys.
+bool WriteSymbology(clsINI& ini, const engine::MapLayer& layer, const LayerRecord& record);
+
+// Remakes the legend pictures of a layer from its renderer (one per class) or
+// its single symbol.
+void MakeLegendPictures(const engine::MapLayer& layer, const LayerRecord& record);
+
+}  // namespace korvalen
