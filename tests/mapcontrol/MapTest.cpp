@@ -572,3 +572,52 @@ TEST_F(MapTest, ImageLayerDrawsUnderTheVectors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MapTest, PointerNumbersShowTheirCursors) {
+    const std::pair<int, Qt::CursorShape> cases[] = {
+        {0, Qt::ArrowCursor},     {1, Qt::ArrowCursor},       {2, Qt::CrossCursor},
+        {53, Qt::OpenHandCursor}, {54, Qt::ClosedHandCursor}, {57, Qt::PointingHandCursor},
+        {51, Qt::BitmapCursor},   {52, Qt::BitmapCursor},     {55, Qt::BitmapCursor},
+        {999, Qt::ArrowCursor},
+    };
+    for (auto [pointer, shape] : cases) {
+        map.SetMousePointer(pointer);
+        EXPECT_EQ(map.MousePointer(), pointer);
+        EXPECT_EQ(map.cursor().shape(), shape) << pointer;
+    }
+}
+
+TEST_F(MapTest, TrackingCalledWithoutAPressWaitsForOne) {
+    Later([&] {
+        Move(&map, {20, 20}, Qt::NoButton);
+        Press(&map, {20, 20});
+        Move(&map, {40, 30});
+        Release(&map, {40, 30});
+    });
+    const auto rectangle = map.TrackRectangle();
+    ASSERT_TRUE(rectangle.has_value());
+    EXPECT_DOUBLE_EQ(rectangle->Left, -30);
+    EXPECT_DOUBLE_EQ(rectangle->Right, -10);
+    EXPECT_DOUBLE_EQ(rectangle->Top, 80);
+    EXPECT_DOUBLE_EQ(rectangle->Bottom, 70);
+
+    // A second tracking asked for while one runs gets nothing; the first goes on.
+    std::optional<engine::Rectangle> nested = engine::Rectangle(1, 1, 2, 2);
+    Later([&] {
+        nested = map.TrackRectangle();
+        Press(&map, {10, 10});
+        Release(&map, {30, 10});
+    });
+    EXPECT_TRUE(map.TrackRectangle().has_value());
+    EXPECT_FALSE(nested.has_value());
+
+    // A map closed while the user draws on it gives nothing back.
+    auto* doomed = new engine::Map();
+    doomed->resize(50, 50);
+    Later([doomed] { delete doomed; });
+    EXPECT_FALSE(doomed->TrackPolygon().has_value());
+}
+
+}  // namespace

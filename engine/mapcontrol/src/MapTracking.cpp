@@ -12,10 +12,7 @@ bool Map::Tracking() const {
     return track_ != nullptr;
 }
 
-bool Map::RunTracking(TrackKind kind) {
-    if (track_) {
-        return false;  // one tracking at a time; a nested request gets nothing
-    }
+std::optional<bool> Map::RunTracking(TrackKind kind) {
     track_ = std::make_unique<TrackState>();
     track_->kind = kind;
     if (buttonsDown_.testFlag(Qt::LeftButton)) {
@@ -35,7 +32,7 @@ bool Map::RunTracking(TrackKind kind) {
     QPointer<Map> alive(this);
     loop.exec();
     if (!alive) {
-        return false;
+        return std::nullopt;
     }
     const bool finished = track_ && track_->finished && !track_->abandoned;
     return finished;
@@ -153,7 +150,14 @@ void Map::PaintRubberBand(QPainter& painter) const {
 }
 
 std::optional<Rectangle> Map::TrackRectangle() {
-    if (!RunTracking(TrackKind::Rectangle)) {
+    if (track_) {
+        return std::nullopt;  // one tracking at a time; a nested request gets nothing
+    }
+    const auto outcome = RunTracking(TrackKind::Rectangle);
+    if (!outcome) {
+        return std::nullopt;
+    }
+    if (!*outcome) {
         track_.reset();
         return std::nullopt;
     }
@@ -166,7 +170,14 @@ std::optional<Rectangle> Map::TrackRectangle() {
 }
 
 std::optional<Ellipse> Map::TrackCircle() {
-    if (!RunTracking(TrackKind::Circle)) {
+    if (track_) {
+        return std::nullopt;  // one tracking at a time; a nested request gets nothing
+    }
+    const auto outcome = RunTracking(TrackKind::Circle);
+    if (!outcome) {
+        return std::nullopt;
+    }
+    if (!*outcome) {
         track_.reset();
         return std::nullopt;
     }
@@ -178,7 +189,14 @@ std::optional<Ellipse> Map::TrackCircle() {
 }
 
 std::optional<Line> Map::TrackLine() {
-    if (!RunTracking(TrackKind::Line) || track_->vertices.size() < 2) {
+    if (track_) {
+        return std::nullopt;  // one tracking at a time; a nested request gets nothing
+    }
+    const auto outcome = RunTracking(TrackKind::Line);
+    if (!outcome) {
+        return std::nullopt;
+    }
+    if (!*outcome || track_->vertices.size() < 2) {
         track_.reset();
         return std::nullopt;
     }
@@ -194,7 +212,14 @@ std::optional<Line> Map::TrackLine() {
 }
 
 std::optional<engine::Polygon> Map::TrackPolygon() {
-    if (!RunTracking(TrackKind::Polygon) || track_->vertices.size() < 3) {
+    if (track_) {
+        return std::nullopt;  // one tracking at a time; a nested request gets nothing
+    }
+    const auto outcome = RunTracking(TrackKind::Polygon);
+    if (!outcome) {
+        return std::nullopt;
+    }
+    if (!*outcome || track_->vertices.size() < 3) {
         track_.reset();
         return std::nullopt;
     }
@@ -211,8 +236,12 @@ std::optional<engine::Polygon> Map::TrackPolygon() {
 }
 
 void Map::Pan() {
-    RunTracking(TrackKind::Pan);
-    track_.reset();
+    if (track_) {
+        return;
+    }
+    if (RunTracking(TrackKind::Pan)) {
+        track_.reset();
+    }
 }
 
 }  // namespace engine

@@ -70,7 +70,8 @@ enum class ExportType : int {
 /// Tracking (`TrackRectangle`, `TrackCircle`, `TrackLine`, `TrackPolygon`, `Pan`) is modal: the
 /// call returns when the user has finished, with the shape, or with nothing when the user
 /// abandoned it (Esc or the right button). Called from a `MouseDown` handler, tracking starts
-/// at that press. Mouse events keep being emitted while tracking runs.
+/// at that press; otherwise it starts at the next press. While tracking runs, presses go to the
+/// tracking alone, and mouse moves and releases are still emitted.
 class Map : public QWidget {
     Q_OBJECT
 
@@ -188,7 +189,9 @@ private:
 
     // Tracking.
     enum class TrackKind { Rectangle, Circle, Line, Polygon, Pan };
-    bool RunTracking(TrackKind kind);
+    /// True when finished, false when abandoned, nullopt when the map was destroyed meanwhile
+    /// (then no member may be touched).
+    std::optional<bool> RunTracking(TrackKind kind);
     void TrackPress(const QPointF& pixel, Qt::MouseButton button);
     void TrackMove(const QPointF& pixel);
     void TrackRelease(const QPointF& pixel, Qt::MouseButton button);
