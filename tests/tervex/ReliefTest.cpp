@@ -498,3 +498,49 @@ TEST(DamagedFiles, HeadersAnnouncingMoreThanTheFileHoldsGiveNoResult) {
     EXPECT_EQ(picture.Iluminar_BMP(dir.file("huge-model.dat"), dir.file("o.bmp")), nullptr);
     EXPECT_FALSE(std::filesystem::exists(dir.file("o.bmp")));
 }
+
+TEST(DamagedFiles, RandomBytesNeverCrashAnyReader) {
+    TempDir dir;
+    test::writeText(dir.file("p.pal"), "0 0 0 0\n");
+    uint64_t state = 12345;
+    auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<char>(state >> 56);
+    };
+    for (int round = 0; round < 40; ++round) {
+        std::string bytes(static_cast<std::size_t>(20 + round * 37), '\0');
+        for (char& b : bytes)
+            b = next();
+        // Keep the magic numbers now and then so the readers go past the first check.
+        if (round % 2 == 0)
+            bytes.replace(0, 3, "GR1");
+        if (round % 4 == 1)
+            bytes.replace(0, 2, "BM");
+        const std::string name = dir.file("f" + std::to_string(round));
+        test::writeText(name, bytes);
+        clsDatFile grid;
+        if (grid.Inicialitza(name)) {
+            double v = 0;
+            grid.Llegir(v, 0, 0);
+            grid.Llegir(v, 1000.0, 2000.0, true);
+            grid.Convertir_a_BMP(name + ".bmp", dir.file("p.pal"), 0.0, 1.0);
+            grid.Generar_Model_Iluminacio(name + ".il", clsVector(0, 0, 1));
+        }
+        clsDatFileMem mapped;
+        if (mapped.Inicialitza(name)) {
+            double v = 0;
+            mapped.Llegir(v, 3, 3);
+        }
+        clsBitmap bmp;
+        if (bmp.Inicialitza(name)) {
+            int16_t r = 0, g = 0, b = 0;
+            bmp.LlegirRGB(r, g, b, 0, 0);
+            bmp.Iluminar_BMP(name, name + ".s.bmp");
+        }
+        clsWorldFile world;
+        world.Accio(name);
+        clsDatFile target;
+        ASSERT_TRUE(target.Inicialitza(name + ".imported"));
+        EXPECT_FALSE(target.Importar_ASCII(name));
+    }
+}
