@@ -621,3 +621,44 @@ TEST_F(MapTest, TrackingCalledWithoutAPressWaitsForOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MapTest, PaintingBeforeALayerLiesUnderIt) {
+    // What an image drawn by the owner under layer 0 does: over "low", under "high".
+    QObject::connect(&map, &engine::Map::BeforeLayerDraw, [&](int i) {
+        if (i == 0) {
+            QPainter* painter = map.DrawingPainter();
+            ASSERT_NE(painter, nullptr);
+            const engine::MapTransform& t = map.DrawingTransform();
+            painter->fillRect(QRectF(t.ToDevice(0, 100), t.ToDevice(100, 0)), Qt::green);
+        }
+    });
+    map.Refresh();
+    EXPECT_EQ(map.DrawingPainter(), nullptr);
+    EXPECT_EQ(Colour(20, 20), Green);  // "low" is covered
+    EXPECT_EQ(Colour(50, 50), Blue);   // "high" lies on top
+    EXPECT_EQ(Colour(20, 80), Green);
+}
+
+TEST(MapFullExtent, SinglePointAndEmptyLayers) {
+    QTemporaryDir dir;
+    engine::Map map;
+    map.resize(100, 100);
+    EXPECT_EQ(map.FullExtent(), engine::Rectangle());
+    auto point = testlayers::MakeLayer(dir.path().toStdString(), "one", {{"POINT(10 20)", "P", 1}});
+    ASSERT_TRUE(map.Layers().Add(std::move(point)));
+    const engine::Rectangle full = map.FullExtent();
+    EXPECT_TRUE(full.Contains({10, 20}));
+    EXPECT_GT(full.Width(), 0.0);
+    // The map shows it without being told an extent.
+    engine::Symbol dot;
+    dot.Color = Red;
+    dot.Size = 7;
+    dot.Outline = false;
+    static_cast<engine::MapLayer*>(map.Layers().Item(0))->Symbol = dot;
+    map.Refresh();
+    EXPECT_EQ(At(map.Picture(), 50, 50), Red);
+}
+
+}  // namespace

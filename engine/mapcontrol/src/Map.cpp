@@ -17,6 +17,7 @@
 #include "MapInternals.h"
 #include "RenderJob.h"
 #include "engine/MapColor.h"
+#include "engine/MapLayer.h"
 #include "engine/TextPainter.h"
 
 namespace engine {
@@ -108,14 +109,30 @@ Rectangle Map::FullExtent() const {
     Rectangle all = Rectangle::Nothing();
     for (std::size_t i = 0; i < layers_.Count(); ++i) {
         const Layer* layer = layers_.Item(i);
-        if (layer != nullptr && layer->Valid()) {
-            const Rectangle e = layer->Extent();
-            if (!e.IsEmpty() && (e.Width() > 0.0 || e.Height() > 0.0)) {
-                all.Include(e);
-            }
+        if (layer == nullptr || !layer->Valid()) {
+            continue;
+        }
+        // An empty vector layer reports an all-zero extent, which is no place on the map.
+        const auto* vector = dynamic_cast<const MapLayer*>(layer);
+        if (vector != nullptr && vector->FeatureCount() == 0) {
+            continue;
+        }
+        const Rectangle e = layer->Extent();
+        if (!e.IsEmpty() && std::isfinite(e.Width()) && std::isfinite(e.Height())) {
+            all.Include(e);
         }
     }
-    return all.IsEmpty() ? Rectangle() : all;
+    if (all.IsEmpty()) {
+        return Rectangle();
+    }
+    if (all.Width() <= 0.0 && all.Height() <= 0.0) {
+        // A single point: show some room around it rather than nothing at all.
+        all.Left -= 50.0;
+        all.Right += 50.0;
+        all.Bottom -= 50.0;
+        all.Top += 50.0;
+    }
+    return all;
 }
 
 void Map::SetFullExtent(const Rectangle& extent) {
