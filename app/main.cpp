@@ -16,11 +16,17 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Render the main window to a PNG file once shown, then exit."),
         QStringLiteral("FILE"));
     parser.addOption(screenshot);
+    const QCommandLineOption add(
+        QStringLiteral("add"),
+        QStringLiteral("Add the layers of a file or folder as if dropped on the map (repeatable)."),
+        QStringLiteral("PATH"));
+    parser.addOption(add);
     parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("Project to open."));
     parser.process(app);
 
     korvalen::StartOptions options;
     options.arguments = parser.positionalArguments();
     options.screenshot = parser.value(screenshot);
+    options.dropped = parser.values(add);
     return korvalen::Main(options);
 }

@@ -66,9 +66,15 @@ int Main(const StartOptions& options) {
         Services().TellCopies(QStringLiteral("HOLA?"));
     }
     window->OpenCommandLineProject();
+    if (!options.dropped.isEmpty()) {
+        window->AddPaths(options.dropped);
+        window->RunCommand(QStringLiteral("zoomextension"));
+        QApplication::processEvents();
+    }
 
     if (!options.screenshot.isEmpty()) {
         const bool saved = SaveScreenshot(*window, options.screenshot);
+        session.Modified = false;  // a picture run keeps nothing to save
         window->close();
         return saved ? 0 : 1;
     }

@@ -53,6 +53,25 @@ void ImageList::RemovePrefix(const QString& prefix) {
     }
 }
 
+void ImageList::RemoveLegend(const QString& layerId) {
+    const QString prefix = (QStringLiteral("_") + layerId + QStringLiteral("_")).toCaseFolded();
+    for (int i = 0; i < keys_.size(); ++i) {
+        const QString folded = keys_[i].toCaseFolded();
+        if (!folded.startsWith(prefix) || folded.size() == prefix.size()) {
+            continue;
+        }
+        bool digits = true;
+        for (qsizetype c = prefix.size(); c < folded.size() && digits; ++c) {
+            digits = folded[c].isDigit();
+        }
+        if (digits) {
+            byKey_.remove(folded);
+            keys_[i] = QStringLiteral("\x01");
+            images_[i] = QImage();
+        }
+    }
+}
+
 void ImageList::Clear() {
     images_.clear();
     keys_.clear();

@@ -96,7 +96,7 @@ bool LayerRegistry::Remove(const QString& id, bool force) {
     if (Hooks().CloseLayerWindows) {
         Hooks().CloseLayerWindows(record->id);
     }
-    ilsGestor().RemovePrefix(QStringLiteral("_") + record->id + QStringLiteral("_"));
+    ilsGestor().RemoveLegend(record->id);
     records_.erase(records_.begin() + (n - 1));
     return true;
 }

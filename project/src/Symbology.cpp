@@ -603,7 +603,7 @@ bool ReadRendererAndLabels(const clsINI& ini, engine::MapLayer& layer, LayerReco
 
 void MakeLegendPictures(const engine::MapLayer& layer, const LayerRecord& record) {
     ImageList& images = ilsGestor();
-    images.RemovePrefix(QStringLiteral("_") + record.id + QStringLiteral("_"));
+    images.RemoveLegend(record.id);
     const engine::Renderer* renderer = layer.Renderer.get();
     if (const auto* placer = dynamic_cast<const engine::LabelPlacer*>(renderer)) {
         renderer = placer->BackgroundRenderer.get();

@@ -438,6 +438,19 @@ TEST_F(MapTest, OutputMapRunsTheHooksOnTheDevice) {
     EXPECT_EQ(At(page, 100 + 140, 50 + 160), Red);
     EXPECT_EQ(At(page, 100 + 140, 50 + 40), Green);
     EXPECT_EQ(At(page, 100 + 300, 50 + 150), White);
+
+    // Another area: the right half of the squares on a 100 x 100 target.
+    QImage half(100, 100, QImage::Format_ARGB32);
+    QPainter other(&half);
+    engine::Rectangle seen;
+    QObject::connect(&map, &engine::Map::AfterLayerDraw,
+                     [&](int) { seen = map.DrawingTransform().Extent(); });
+    map.OutputMap(other, QRectF(0, 0, 100, 100), engine::Rectangle(50, 0, 100, 50));
+    other.end();
+    EXPECT_EQ(seen, engine::Rectangle(50, 0, 100, 50));
+    EXPECT_EQ(At(half, 10, 10), Blue);  // (55, 45): both squares, "high" on top
+    EXPECT_EQ(At(half, 10, 90), Red);   // (55, 5): "low" only
+    EXPECT_EQ(At(half, 90, 90), White); // (95, 5): neither
 }
 
 }  // namespace
@@ -623,6 +636,18 @@ TEST_F(MapTest, TrackingCalledWithoutAPressWaitsForOne) {
 }  // namespace
 
 namespace {
+
+TEST_F(MapTest, RefreshLayerRedrawsThatLayer) {
+    EXPECT_EQ(Colour(20, 20), Red);
+    static_cast<engine::MapLayer*>(map.Layers().Item(1))->Symbol = Fill(Green);
+    map.SetExtent(map.Extent());  // the same view: the kept layer pictures still serve
+    EXPECT_EQ(Colour(20, 20), Red);
+    map.RefreshLayer(1);
+    EXPECT_EQ(Colour(20, 20), Green);
+    EXPECT_EQ(Colour(50, 50), Blue);
+    map.RefreshLayer(99);  // no such layer: a plain redraw
+    EXPECT_EQ(Colour(20, 20), Green);
+}
 
 TEST_F(MapTest, PaintingBeforeALayerLiesUnderIt) {
     // What an image drawn by the owner under layer 0 does: over "low", under "high".

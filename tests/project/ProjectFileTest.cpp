@@ -24,6 +24,7 @@
 #include "engine/MapLayer.h"
 #include "engine/ValueMapRenderer.h"
 #include "project/AddLayers.h"
+#include "project/ImageList.h"
 #include "project/LayerRegistry.h"
 #include "project/LayerSettings.h"
 #include "project/Project.h"
@@ -807,6 +808,53 @@ TEST_F(ProjectFileTest, DocumentationFilesTravelWithTheData) {
     EXPECT_EQ(map_->Layers().Count(), 2u);
     // A data file without extension: the name with "djk" appended.
     EXPECT_EQ(DocumentationPath(QStringLiteral("/d/grid")), QStringLiteral("/d/griddjk"));
+}
+
+TEST_F(ProjectFileTest, DroppedProjectFilesOpenWhateverTheirLetterCase) {
+    const QString path = WriteProject(
+        QStringLiteral("CAPS.PJK"),
+        {"[Projecte]", "Tipus=PJK11", "NumCapes=1", "[Capa0]", "Arxiu=data/roads.shp"});
+    AddDroppedFiles({path});
+    EXPECT_EQ(Session().ProjectPath, path);
+    EXPECT_EQ(map_->Layers().Count(), 1u);
+}
+
+TEST_F(ProjectFileTest, NewProjectAndTheSaveQuestion) {
+    ASSERT_FALSE(AddLayerFromFile(data_ + QStringLiteral("/roads.shp")).isEmpty());
+    // Not modified: nothing is asked.
+    Session().Modified = false;
+    EXPECT_TRUE(QuerySaveChanges());
+    EXPECT_TRUE(boxes_.isEmpty());
+    Session().Modified = true;
+    answers_ = {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Yes};
+    EXPECT_FALSE(QuerySaveChanges());
+    EXPECT_EQ(boxes_.last(), GetText(1680));
+    EXPECT_TRUE(QuerySaveChanges());
+    Hooks().ChooseProjectFile = [&](bool save) { return save ? project_ : QString(); };
+    EXPECT_TRUE(QuerySaveChanges());
+    EXPECT_TRUE(QFileInfo::exists(project_));
+    EXPECT_FALSE(Session().Modified);
+    // "new": closes, takes the typed name, opens the layer dialog.
+    Hooks().AskProjectName = []() { return QStringLiteral("Nou projecte"); };
+    Hooks().ChooseLayerFiles = [&]() { return QStringList{data_ + QStringLiteral("/towns.shp")}; };
+    NewProject();
+    EXPECT_EQ(Session().ProjectName, QStringLiteral("Nou projecte"));
+    EXPECT_TRUE(Session().ProjectPath.isEmpty());
+    ASSERT_EQ(map_->Layers().Count(), 1u);
+    EXPECT_EQ(map_->Layers().Item(std::size_t{0})->Name, "towns (1)");
+}
+
+TEST_F(ProjectFileTest, LegendPicturesOfOneLayerOnly) {
+    ImageList list;
+    list.Add(LegendImageKey(QStringLiteral("a"), 0), QImage(2, 2, QImage::Format_RGB32));
+    list.Add(LegendImageKey(QStringLiteral("a_b"), 0), QImage(2, 2, QImage::Format_RGB32));
+    list.Add(LegendImageKey(QStringLiteral("A"), 1), QImage(2, 2, QImage::Format_RGB32));
+    list.RemoveLegend(QStringLiteral("a"));
+    EXPECT_EQ(list.IndexOf(QStringLiteral("_a_0")), -1);
+    EXPECT_EQ(list.IndexOf(QStringLiteral("_a_1")), -1);
+    EXPECT_EQ(list.IndexOf(QStringLiteral("_A_B_0")), 1);
+    // Freed places are reused; the others keep theirs.
+    EXPECT_EQ(list.Add(QStringLiteral("_c_0"), QImage(2, 2, QImage::Format_RGB32)), 0);
 }
 
 TEST_F(ProjectFileTest, FieldListsFollowTheTable) {

@@ -9,6 +9,7 @@ namespace korvalen {
 struct StartOptions {
     QStringList arguments;  // the positional arguments (the project path)
     QString screenshot;     // --screenshot FILE: save the window as PNG and end
+    QStringList dropped;    // --add PATH: files and folders added as if dropped on the map
 };
 
 // The start-up of the viewer: the command line, the settings and the

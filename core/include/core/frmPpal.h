@@ -132,6 +132,8 @@ public:
 
     // Start-up: the command-line project is opened once the window is up.
     void OpenCommandLineProject();
+    // Files and folders handled as if dropped on the main map.
+    void AddPaths(const QStringList& paths) { AddDroppedFiles(paths); }
 
 signals:
     // The language changed and every text was set again.

@@ -16,6 +16,10 @@
 namespace engine {
 
 void Map::OutputMap(QPainter& painter, const QRectF& target) {
+    OutputMap(painter, target, Extent());
+}
+
+void Map::OutputMap(QPainter& painter, const QRectF& target, const Rectangle& extent) {
     if (target.width() <= 0.0 || target.height() <= 0.0 || drawingContext_ != nullptr) {
         return;
     }
@@ -23,7 +27,7 @@ void Map::OutputMap(QPainter& painter, const QRectF& target) {
     DrawContext context;
     context.Painter = &painter;
     // The same map area as on screen, fitted into the target.
-    context.Transform = MapTransform(Extent(), target.size());
+    context.Transform = MapTransform(extent, target.size());
     const double screenDpi = std::max(1, logicalDpiX());
     context.SymbolScale = device != nullptr ? device->logicalDpiX() / screenDpi : 1.0;
     if (!(context.SymbolScale > 0.0)) {

@@ -24,6 +24,9 @@ public:
     // Removes every picture whose key starts with `prefix` (positions of the
     // others do not change: the entries are emptied and reused).
     void RemovePrefix(const QString& prefix);
+    // Removes the legend pictures of one layer: the keys "_" + id + "_" + a
+    // row number, and no key of another layer whose id merely starts alike.
+    void RemoveLegend(const QString& layerId);
     void Clear();
 
 private:

@@ -142,6 +142,9 @@ public:
     /// painter), running the draw signals on that device. Symbols grow with the device's
     /// resolution against the screen's.
     void OutputMap(QPainter& painter, const QRectF& target);
+    /// The same for another map area (fitted into the target like the screen's); inside the
+    /// draw signals `DrawingTransform()` tells the area and scale being drawn.
+    void OutputMap(QPainter& painter, const QRectF& target, const Rectangle& extent);
     /// Writes the picture: a bitmap file (PNG when the name ends in ".png", else BMP), an SVG
     /// file, or the clipboard as SVG or bitmap. The size is the control's times `scaleFactor`.
     bool ExportMap(int exportType, const QString& file, double scaleFactor = 1.0);
