@@ -448,9 +448,9 @@ TEST_F(MapTest, OutputMapRunsTheHooksOnTheDevice) {
     map.OutputMap(other, QRectF(0, 0, 100, 100), engine::Rectangle(50, 0, 100, 50));
     other.end();
     EXPECT_EQ(seen, engine::Rectangle(50, 0, 100, 50));
-    EXPECT_EQ(At(half, 10, 10), Blue);  // (55, 45): both squares, "high" on top
-    EXPECT_EQ(At(half, 10, 90), Red);   // (55, 5): "low" only
-    EXPECT_EQ(At(half, 90, 90), White); // (95, 5): neither
+    EXPECT_EQ(At(half, 10, 10), Blue);   // (55, 45): both squares, "high" on top
+    EXPECT_EQ(At(half, 10, 90), Red);    // (55, 5): "low" only
+    EXPECT_EQ(At(half, 90, 90), White);  // (95, 5): neither
 }
 
 }  // namespace
