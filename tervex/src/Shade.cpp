@@ -70,6 +70,9 @@ std::unique_ptr<clsBitmap> Passes::shade(clsBitmap& colour, const ModelRows& mod
             return nullptr;
         if (model.width != colour.Width() || model.height != colour.Height())
             return nullptr;
+        // The buffers are sized from the picture's header: a cut file must not size them.
+        if (!pixelsPresent(colour))
+            return nullptr;
         out = std::make_unique<clsBitmap>();
         out->Height(colour.Height());
         out->Width(colour.Width());
