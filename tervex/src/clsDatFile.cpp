@@ -100,10 +100,13 @@ bool clsDatFile::Llegir(double& nValor, std::optional<double> x, std::optional<d
                         bool fUTM) {
     if (!m_open || !positionFromOptional(x, y, fUTM))
         return false;
+    const detail::CellCodec codec(m_bytesPerPixel, m_multiplier, m_offset);
     uint8_t cell[8];
-    if (!detail::readAt(m_fd, cell, static_cast<std::size_t>(m_bytesPerPixel), m_pos))
+    if (!codec.decodable() ||
+        !detail::readAt(m_fd, cell, static_cast<std::size_t>(m_bytesPerPixel), m_pos)) {
         return false;
-    nValor = detail::CellCodec(m_bytesPerPixel, m_multiplier, m_offset).decode(cell);
+    }
+    nValor = codec.decode(cell);
     m_pos += m_bytesPerPixel;
     return true;
 }

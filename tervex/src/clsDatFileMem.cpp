@@ -105,11 +105,12 @@ bool clsDatFileMem::Llegir(double& nValor, std::optional<double> x, std::optiona
                            bool fUTM) {
     if (!m_open || !positionFromOptional(x, y, fUTM))
         return false;
-    if (!m_map->inside(m_map->Offset(), m_bytesPerPixel))
+    const detail::CellCodec codec(m_bytesPerPixel, m_multiplier, m_offset);
+    if (!codec.decodable() || !m_map->inside(m_map->Offset(), m_bytesPerPixel))
         return false;
     uint8_t cell[8];
     m_map->GetRng(cell, m_bytesPerPixel);
-    nValor = detail::CellCodec(m_bytesPerPixel, m_multiplier, m_offset).decode(cell);
+    nValor = codec.decode(cell);
     return true;
 }
 

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "TestUtil.h"
+#include "tervex/clsBitmap.h"
 #include "tervex/clsDatFile.h"
 #include "tervex/clsDatFileMem.h"
 
@@ -408,4 +410,34 @@ TEST(GridFile, CopiedHeaderKeepsOwnNoDataCellWidthAndReferenceSystem) {
     EXPECT_EQ(copy.NoData(), -9999);
     EXPECT_EQ(copy.BytesPerPixel(), 2);
     EXPECT_EQ(copy.RefSist(), std::string(10, '\0'));
+}
+
+TYPED_TEST(GridTest, ScalingThatCannotBeUndoneReadsNothing) {
+    TempDir dir;
+    {
+        clsDatFile grid;
+        grid.Width(2);
+        grid.Height(1);
+        ASSERT_TRUE(grid.Inicialitza(dir.file("g.dat")));
+        grid.Escriure(1);
+        grid.Escriure(2);
+    }
+    test::writeText(dir.file("p.pal"), "0 0 0 0\n");
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, double> scalings[] = {{0, 0}, {std::nan(""), 0}, {inf, 0}, {1, inf}};
+    for (const auto& [multiplier, offset] : scalings) {
+        SCOPED_TRACE(::testing::Message() << "multiplier " << multiplier << " offset " << offset);
+        TypeParam grid;
+        ASSERT_TRUE(grid.Inicialitza(dir.file("g.dat")));
+        grid.Multiplier(multiplier);
+        grid.Offset(offset);
+        double v = -1;
+        EXPECT_FALSE(grid.Llegir(v, 0, 0));
+        EXPECT_EQ(v, -1);
+        EXPECT_EQ(grid.Convertir_a_BMP(dir.file("c.bmp"), dir.file("p.pal"), 0.0, 1.0), nullptr);
+        EXPECT_EQ(grid.Generar_Model_Iluminacio(dir.file("m.dat"), clsVector(0, 0, 1)), nullptr);
+        grid.Multiplier(1);  // the file keeps a sane header for the next round
+        grid.Offset(0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("c.bmp")));
 }
