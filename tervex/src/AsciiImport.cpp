@@ -1,30 +1,28 @@
 // Import of ESRI ASCII grids.
 //
-// Layout read: six header lines (columns, rows, x and y of the lower-left corner, cell size,
-// NoData value) in that order, each value being the number after the line's first space; then
-// the values, northern row first. The keyword of a header line is not checked, except that
-// "xllcenter" / "yllcenter" give the centre of the lower-left cell (moved half a cell to the
-// corner) and that a missing NoData line leaves the format's default of -9999. Values are
-// separated by any run of spaces, tabs or line ends, as the format allows, so lines with or
-// without a leading space and values wrapped over several lines all read the same. A file
-// with fewer or more values than the header announces, or with a value that is not a number,
-// is refused (cells written so far stay written). Rows are parsed in chunks by all cores.
+// The header is read as AsciiHeader.h describes; then the values, northern row first. Values
+// are separated by any run of spaces, tabs or line ends, as the format allows, so lines with or
+// without a leading space, values wrapped over several lines and blank lines all read the same.
+// A file with fewer or more values than the header announces, or with a value that is not a
+// number, is refused (cells written so far stay written). Rows are parsed in chunks by all
+// cores.
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "AsciiHeader.h"
 #include "CellCodec.h"
 #include "FileUtil.h"
 #include "GridMath.h"
 #include "Passes.h"
+#include "TextReader.h"
 #include "clsMapFile.h"
 
 namespace tervex {
@@ -37,133 +35,11 @@ inline bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-/// Leading number of a text (spaces skipped, "." decimal separator); 0 when there is none.
-double leadingNumber(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
-        ++i;
-    if (i < s.size() && s[i] == '+')
-        ++i;
-    double value = 0;
-    const auto result =
-        std::from_chars(s.data() + i, s.data() + s.size(), value, std::chars_format::general);
-    if (result.ec != std::errc() || std::isnan(value) || std::isinf(value))
-        return 0;
-    return value;
-}
-
 bool parseValue(const char* begin, const char* end, double& value) {
     if (begin < end && *begin == '+')
         ++begin;
     const auto result = std::from_chars(begin, end, value, std::chars_format::general);
     return result.ec == std::errc() && result.ptr == end;
-}
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-/// Buffered reading of the text file.
-class TextReader {
-public:
-    explicit TextReader(int fd) : m_fd(fd) {}
-    /// Appends up to `size` more bytes; false at end of file or on error.
-    bool fill(std::size_t size) {
-        const std::size_t old = m_buffer.size();
-        m_buffer.resize(old + size);
-        std::size_t got = 0;
-        while (got < size) {
-            const ssize_t n = ::read(m_fd, m_buffer.data() + old + got, size - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                m_error = true;
-            if (n <= 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
-        m_buffer.resize(old + got);
-        if (got == 0)
-            m_eof = true;
-        return got > 0;
-    }
-    /// Next line (without its line end) from the buffer; false when there is none.
-    bool line(std::string_view& out) {
-        for (;;) {
-            const auto nl = std::string_view(m_buffer).find('\n', m_pos);
-            if (nl != std::string_view::npos || m_eof) {
-                if (m_pos >= m_buffer.size())
-                    return false;
-                const std::size_t end = nl == std::string_view::npos ? m_buffer.size() : nl;
-                out = std::string_view(m_buffer).substr(m_pos, end - m_pos);
-                if (!out.empty() && out.back() == '\r')
-                    out.remove_suffix(1);
-                m_pos = nl == std::string_view::npos ? m_buffer.size() : nl + 1;
-                return true;
-            }
-            if (m_buffer.size() - m_pos > (1u << 20))
-                return false;  // no header line is that long
-            fill(1 << 16);
-        }
-    }
-    std::size_t pos() const { return m_pos; }
-    void rewind(std::size_t pos) { m_pos = pos; }
-    /// Drops what was consumed, keeping the rest at the front of the buffer.
-    void compact() {
-        m_buffer.erase(0, m_pos);
-        m_pos = 0;
-    }
-    std::string& buffer() { return m_buffer; }
-    bool eof() const { return m_eof; }
-    bool error() const { return m_error; }
-
-private:
-    int m_fd;
-    std::string m_buffer;
-    std::size_t m_pos = 0;
-    bool m_eof = false;
-    bool m_error = false;
-};
-
-struct Header {
-    double columns = 0, rows = 0, x = 0, y = 0, cell = 0, noData = -9999;
-    bool xCentre = false, yCentre = false;
-};
-
-bool readHeader(TextReader& reader, Header& header) {
-    double* fields[5] = {&header.columns, &header.rows, &header.x, &header.y, &header.cell};
-    for (int i = 0; i < 6; ++i) {
-        const std::size_t start = reader.pos();
-        std::string_view line;
-        if (!reader.line(line))
-            return false;
-        if (i == 5 && (line.empty() || !std::isalpha(static_cast<unsigned char>(line.front())))) {
-            reader.rewind(start);  // no NoData line: this is the first row of values
-            break;
-        }
-        const auto space = line.find_first_of(" \t");
-        if (space == std::string_view::npos)
-            return false;
-        const double value = leadingNumber(line.substr(space + 1));
-        const std::string keyword = lower(line.substr(0, space));
-        if (i == 5) {
-            header.noData = value;
-        } else {
-            *fields[i] = value;
-        }
-        if (i == 2)
-            header.xCentre = keyword == "xllcenter";
-        if (i == 3)
-            header.yCentre = keyword == "yllcenter";
-    }
-    if (header.xCentre)
-        header.x -= header.cell / 2;
-    if (header.yCentre)
-        header.y -= header.cell / 2;
-    return true;
 }
 
 /// The values of one piece of text, already encoded as raw cells.
@@ -193,7 +69,7 @@ void parsePart(const char* begin, const char* end, const CellCodec& codec, doubl
             part.failed = true;
             return;
         }
-        if (v != noData) {
+        if (v != noData && !std::isnan(v)) {
             if (!part.hasMinMax) {
                 part.min = part.max = v;
                 part.hasMinMax = true;
@@ -259,8 +135,8 @@ bool Passes::importAscii(Grid& grid, const std::string& path) {
         if (fd < 0)
             return false;
         TextReader reader(fd);
-        Header header;
-        const bool headerOk = readHeader(reader, header);
+        AsciiHeader header;
+        const bool headerOk = readAsciiHeader(reader, header);
         int32_t width = 0;
         int32_t height = 0;
         if (!headerOk || !toInt32(header.columns, width) || !toInt32(header.rows, height) ||
@@ -281,9 +157,9 @@ bool Passes::importAscii(Grid& grid, const std::string& path) {
         grid.m_height = height;
         grid.m_x1 = header.x;
         grid.m_y1 = header.y;
-        grid.m_dx = header.cell;
+        grid.m_dx = header.cellX;
+        grid.m_dy = header.cellY;
         grid.m_noData = header.noData;
-        grid.m_dy = grid.m_dx;
         grid.m_x2 = grid.m_x1 + width * grid.m_dx;
         grid.m_y2 = grid.m_y1 + height * grid.m_dy;
         const CellCodec codec(grid.m_bytesPerPixel, grid.m_multiplier, grid.m_offset);

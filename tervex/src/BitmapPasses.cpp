@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "CellCodec.h"
 #include "FileUtil.h"
 #include "Passes.h"
 #include "clsMapFile.h"
@@ -49,14 +50,17 @@ void Passes::discardBitmap(std::unique_ptr<clsBitmap>& bmp) {
     bmp.reset();
 }
 
-bool Passes::cellsPresent(const clsDatFile& grid) {
+bool Passes::cellsReadable(const clsDatFile& grid) {
     const int64_t cells = grid.cellBytes();
-    return grid.m_open && cells >= 0 && fileSize(grid.m_fd) >= GridHeader::kHeaderSize + cells;
+    return grid.m_open && cells >= 0 && fileSize(grid.m_fd) >= GridHeader::kHeaderSize + cells &&
+           CellCodec(grid.m_bytesPerPixel, grid.m_multiplier, grid.m_offset).decodable();
 }
 
-bool Passes::cellsPresent(const clsDatFileMem& grid) {
+bool Passes::cellsReadable(const clsDatFileMem& grid) {
     const int64_t cells = grid.cellBytes();
-    return grid.m_open && cells >= 0 && grid.m_map->MappedSize() >= GridHeader::kHeaderSize + cells;
+    return grid.m_open && cells >= 0 &&
+           grid.m_map->MappedSize() >= GridHeader::kHeaderSize + cells &&
+           CellCodec(grid.m_bytesPerPixel, grid.m_multiplier, grid.m_offset).decodable();
 }
 
 bool Passes::pixelsPresent(const clsBitmap& bmp) {

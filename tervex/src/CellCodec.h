@@ -48,6 +48,12 @@ public:
     double multiplier() const { return m_multiplier; }
     double offset() const { return m_offset; }
 
+    /// Whether values can be read back: raw / Multiplier + Offset needs a finite, non-zero
+    /// Multiplier and a finite Offset (a damaged header may hold anything).
+    bool decodable() const {
+        return m_multiplier != 0 && std::isfinite(m_multiplier) && std::isfinite(m_offset);
+    }
+
     double rawAt(const uint8_t* p) const {
         switch (m_bpp) {
             case 1:

@@ -55,6 +55,25 @@ int64_t fileSize(int fd) {
     return st.st_size;
 }
 
+LineRead readLine(std::istream& in, std::string& line, std::size_t limit) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    bool any = false;
+    for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
+        any = true;
+        if (c == '\n')
+            break;
+        if (line.size() == limit)
+            return LineRead::kTooLong;
+        line.push_back(static_cast<char>(c));
+    }
+    if (!any)
+        return LineRead::kEnd;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return LineRead::kLine;
+}
+
 std::string replaceExtension(const std::string& path, const std::string& extension) {
     const auto slash = path.find_last_of('/');
     const auto dot = path.find_last_of('.');

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <string>
 
 namespace tervex::detail {
@@ -22,6 +23,13 @@ bool writeAt(int fd, const void* buffer, std::size_t size, int64_t offset);
 
 /// Size of the open file, or -1.
 int64_t fileSize(int fd);
+
+enum class LineRead { kLine, kEnd, kTooLong };
+
+/// Reads the next line of a small text file (without its "\n"; a "\r" before it is dropped
+/// too) into `line`, giving up on a line longer than `limit` characters: a damaged file with no
+/// line ends is never read into memory whole. kEnd when nothing is left.
+LineRead readLine(std::istream& in, std::string& line, std::size_t limit);
 
 /// `path` with the text after its last "." (in the file name) replaced by `extension`, or the
 /// extension appended directly when the name has no ".".

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -92,7 +93,10 @@ inline unsigned workerCount() {
 }
 
 /// Runs fn(begin, end) over [0, n) split into contiguous parts, one per worker; the calling
-/// thread takes the first part. fn must not throw.
+/// thread takes the first part. An exception thrown by fn in any part (an allocation that
+/// fails, say) is rethrown here once every part has ended, so it reaches the pass's own error
+/// handling instead of ending the program; a worker that cannot be started runs its part on the
+/// calling thread.
 template <typename Fn>
 void parallelFor(std::size_t n, std::size_t minPerWorker, Fn&& fn) {
     const std::size_t workers = std::max<std::size_t>(
@@ -101,16 +105,33 @@ void parallelFor(std::size_t n, std::size_t minPerWorker, Fn&& fn) {
         fn(std::size_t{0}, n);
         return;
     }
+    std::vector<std::exception_ptr> errors(workers);
+    auto guarded = [&fn, &errors](std::size_t part, std::size_t begin, std::size_t end) {
+        try {
+            fn(begin, end);
+        } catch (...) {
+            errors[part] = std::current_exception();
+        }
+    };
     std::vector<std::thread> threads;
+    threads.reserve(workers - 1);
     const std::size_t chunk = (n + workers - 1) / workers;
     for (std::size_t w = 1; w < workers; ++w) {
         const std::size_t begin = std::min(n, w * chunk);
         const std::size_t end = std::min(n, begin + chunk);
-        threads.emplace_back([&fn, begin, end] { fn(begin, end); });
+        try {
+            threads.emplace_back(guarded, w, begin, end);
+        } catch (...) {
+            guarded(w, begin, end);
+        }
     }
-    fn(std::size_t{0}, std::min(n, chunk));
+    guarded(0, 0, std::min(n, chunk));
     for (auto& t : threads)
         t.join();
+    for (const auto& error : errors) {
+        if (error)
+            std::rethrow_exception(error);
+    }
 }
 
 }  // namespace tervex::detail

@@ -41,9 +41,12 @@ bool loadMiraMonPalette(const std::string& path, Palette& palette) {
         return false;
     Palette loaded{};
     std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    for (;;) {
+        const LineRead read = readLine(in, line, 4096);
+        if (read == LineRead::kEnd)
+            break;
+        if (read == LineRead::kTooLong)
+            return false;  // four numbers of 0..255 never take that much
         const auto fields = splitOnSpaces(line);
         if (fields.size() != 4)
             return false;

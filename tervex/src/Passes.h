@@ -64,10 +64,11 @@ public:
     static void rewindBitmap(clsBitmap& bmp) { bmp.m_pos = bmp.m_dataOffset; }
     static const detail::Palette& palette(const clsBitmap& bmp);
 
-    /// Whether the file holds every cell (or pixel row) its header announces; checked before a
-    /// pass sizes its buffers from a header that may be damaged.
-    static bool cellsPresent(const clsDatFile& grid);
-    static bool cellsPresent(const clsDatFileMem& grid);
+    /// Whether the file holds every cell (or pixel row) its header announces, and for grids
+    /// whether their scaling can be undone; checked before a pass sizes its buffers from a
+    /// header that may be damaged.
+    static bool cellsReadable(const clsDatFile& grid);
+    static bool cellsReadable(const clsDatFileMem& grid);
     static bool pixelsPresent(const clsBitmap& bmp);
 
     // Cell storage of the two grid kinds for the import: resize to `cellBytes` bytes of zero

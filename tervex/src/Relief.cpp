@@ -222,7 +222,7 @@ std::unique_ptr<clsBitmap> Passes::colour(Grid& grid, const std::string& bmpPath
                                           std::optional<double> maximum) {
     std::unique_ptr<clsBitmap> bmp;
     try {
-        if (!cellsPresent(grid) || grid.m_width <= 0 || grid.m_height <= 0 || bmpPath.empty())
+        if (!cellsReadable(grid) || grid.m_width <= 0 || grid.m_height <= 0 || bmpPath.empty())
             return nullptr;
         const double lo = minimum.value_or(grid.m_min);
         const double hi = maximum.value_or(grid.m_max);
@@ -304,7 +304,7 @@ std::unique_ptr<clsDatFile> Passes::illumination(Grid& grid, const std::string& 
     std::unique_ptr<clsDatFile> model;
     std::string temp;
     try {
-        if (!cellsPresent(grid) || grid.m_width <= 0 || grid.m_height <= 0 || path.empty())
+        if (!cellsReadable(grid) || grid.m_width <= 0 || grid.m_height <= 0 || path.empty())
             return nullptr;
         const double dx = grid.m_dx;
         const double dy = grid.m_dy;

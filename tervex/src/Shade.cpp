@@ -70,6 +70,9 @@ std::unique_ptr<clsBitmap> Passes::shade(clsBitmap& colour, const ModelRows& mod
             return nullptr;
         if (model.width != colour.Width() || model.height != colour.Height())
             return nullptr;
+        // The buffers are sized from the picture's header: a cut file must not size them.
+        if (!pixelsPresent(colour))
+            return nullptr;
         out = std::make_unique<clsBitmap>();
         out->Height(colour.Height());
         out->Width(colour.Width());
@@ -222,7 +225,7 @@ std::unique_ptr<clsBitmap> clsBitmap::Iluminar_BMP(const std::string& sModel,
         if (!detail::fileExists(sModel))
             return nullptr;
         clsDatFile model;
-        if (!model.Inicialitza(sModel) || !detail::Passes::cellsPresent(model))
+        if (!model.Inicialitza(sModel) || !detail::Passes::cellsReadable(model))
             return nullptr;
         detail::Passes::ModelRows rows;
         rows.width = model.Width();
@@ -243,7 +246,7 @@ std::unique_ptr<clsBitmap> clsDatFileMem::Iluminar_BMP(const std::string& sEntra
                                                        const std::string& sSortida,
                                                        int32_t iLimit) {
     try {
-        if (!detail::Passes::cellsPresent(*this))
+        if (!detail::Passes::cellsReadable(*this))
             return nullptr;
         clsBitmap colour;
         if (!colour.Inicialitza(sEntrada))

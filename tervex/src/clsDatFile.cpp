@@ -100,16 +100,20 @@ bool clsDatFile::Llegir(double& nValor, std::optional<double> x, std::optional<d
                         bool fUTM) {
     if (!m_open || !positionFromOptional(x, y, fUTM))
         return false;
+    const detail::CellCodec codec(m_bytesPerPixel, m_multiplier, m_offset);
     uint8_t cell[8];
-    if (!detail::readAt(m_fd, cell, static_cast<std::size_t>(m_bytesPerPixel), m_pos))
+    if (!codec.decodable() ||
+        !detail::readAt(m_fd, cell, static_cast<std::size_t>(m_bytesPerPixel), m_pos)) {
         return false;
-    nValor = detail::CellCodec(m_bytesPerPixel, m_multiplier, m_offset).decode(cell);
+    }
+    nValor = codec.decode(cell);
     m_pos += m_bytesPerPixel;
     return true;
 }
 
 void clsDatFile::noteValue(double v) {
-    if (v == m_noData)
+    // A value that is not a number has no place in a range: it would stick as Min or Max.
+    if (v == m_noData || std::isnan(v))
         return;
     if (!m_minMaxValid) {
         m_min = m_max = v;
@@ -126,12 +130,13 @@ bool clsDatFile::Escriure(double nValor, std::optional<double> x, std::optional<
                           bool fUTM) {
     if (!m_open || m_readOnly || !positionFromOptional(x, y, fUTM))
         return false;
-    noteValue(nValor);
+    // Min and Max follow only values that reached the file.
     uint8_t cell[8];
     if (!detail::CellCodec(m_bytesPerPixel, m_multiplier, m_offset).encode(nValor, cell))
         return false;
     if (!detail::writeAt(m_fd, cell, static_cast<std::size_t>(m_bytesPerPixel), m_pos))
         return false;
+    noteValue(nValor);
     m_pos += m_bytesPerPixel;
     return true;
 }

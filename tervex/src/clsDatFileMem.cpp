@@ -1,5 +1,6 @@
 #include "tervex/clsDatFileMem.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "CellCodec.h"
@@ -104,16 +105,18 @@ bool clsDatFileMem::Llegir(double& nValor, std::optional<double> x, std::optiona
                            bool fUTM) {
     if (!m_open || !positionFromOptional(x, y, fUTM))
         return false;
-    if (!m_map->inside(m_map->Offset(), m_bytesPerPixel))
+    const detail::CellCodec codec(m_bytesPerPixel, m_multiplier, m_offset);
+    if (!codec.decodable() || !m_map->inside(m_map->Offset(), m_bytesPerPixel))
         return false;
     uint8_t cell[8];
     m_map->GetRng(cell, m_bytesPerPixel);
-    nValor = detail::CellCodec(m_bytesPerPixel, m_multiplier, m_offset).decode(cell);
+    nValor = codec.decode(cell);
     return true;
 }
 
 void clsDatFileMem::noteValue(double v) {
-    if (v == m_noData)
+    // A value that is not a number has no place in a range: it would stick as Min or Max.
+    if (v == m_noData || std::isnan(v))
         return;
     if (!m_minMaxValid) {
         m_min = m_max = v;
@@ -132,11 +135,12 @@ bool clsDatFileMem::Escriure(double nValor, std::optional<double> x, std::option
         return false;
     if (!m_map->inside(m_map->Offset(), m_bytesPerPixel))
         return false;
-    noteValue(nValor);
+    // Min and Max follow only values that reached the file.
     uint8_t cell[8];
     if (!detail::CellCodec(m_bytesPerPixel, m_multiplier, m_offset).encode(nValor, cell))
         return false;
     m_map->PutRng(cell, m_bytesPerPixel);
+    noteValue(nValor);
     return true;
 }
 

@@ -80,7 +80,8 @@ bool clsWorldFile::read(const std::string& path) {
     double* terms[6] = {&m_dx, &m_rotRow, &m_rotCol, &m_dy, &m_x, &m_y};
     std::string line;
     for (double* term : terms) {
-        if (!std::getline(in, line))
+        // No number needs more than a few dozen characters; a longer line is no world file.
+        if (detail::readLine(in, line, 4096) != detail::LineRead::kLine)
             return false;
         *term = leadingNumber(line);
     }

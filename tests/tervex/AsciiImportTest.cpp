@@ -94,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"trailing empty lines", " 1 2 3\n 4 5 6\n\n\n", 1, 6, 1, 6},
         LayoutCase{"crlf, tabs and double spaces", "1\t2  3\r\n4 5 6\r\n", 1, 6, 1, 6},
         LayoutCase{"wrapped rows", " 1 2\n 3 4\n 5 6\n", 1, 6, 1, 6},
+        LayoutCase{"empty line between rows", " 1 2 3\n\n 4 5 6\n", 1, 6, 1, 6},
         LayoutCase{"exponents", " 1e2 2 3\n 4 5 -6.0E1\n", 100, -60, -60, 100}));
 
 TEST(AsciiImport, CentreKeywordsAndMissingNoDataLine) {
@@ -107,17 +108,81 @@ TEST(AsciiImport, CentreKeywordsAndMissingNoDataLine) {
     EXPECT_EQ(cell(grid, 1, 0), 8);
 }
 
+struct HeaderCase {
+    const char* name;
+    std::string header;
+    double x1, y1, dx, dy, noData;
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HeaderVariants : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(HeaderVariants, GiveTheGridItsPlaceAndCells) {
+    const HeaderCase& c = GetParam();
+    TempDir dir;
+    clsDatFile grid;
+    ASSERT_TRUE(importText(dir, grid, c.header + " 1 2 3\n 4 5 6\n")) << c.name;
+    EXPECT_EQ(grid.Width(), 3);
+    EXPECT_EQ(grid.Height(), 2);
+    EXPECT_EQ(grid.x1(), c.x1);
+    EXPECT_EQ(grid.y1(), c.y1);
+    EXPECT_EQ(grid.dx(), c.dx);
+    EXPECT_EQ(grid.dy(), c.dy);
+    EXPECT_EQ(grid.x2(), c.x1 + 3 * c.dx);
+    EXPECT_EQ(grid.y2(), c.y1 + 2 * c.dy);
+    EXPECT_EQ(grid.NoData(), c.noData);
+    EXPECT_EQ(cell(grid, 0, 1), 1);
+    EXPECT_EQ(cell(grid, 2, 0), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, HeaderVariants,
+    ::testing::Values(
+        HeaderCase{"keywords in another order",
+                   "nrows 2\nncols 3\nyllcorner 2000\nxllcorner 1000\nnodata_value -1\n"
+                   "cellsize 25\n",
+                   1000, 2000, 25, 25, -1},
+        HeaderCase{"dx and dy", "ncols 3\nnrows 2\nxllcorner 1000\nyllcorner 2000\ndx 25\ndy 30\n",
+                   1000, 2000, 25, 30, -9999},
+        HeaderCase{"upper case and centres",
+                   "NCOLS 3\nNROWS 2\nXLLCENTER 1012.5\nYLLCENTER 2015\nDX 25\nDY 30\n"
+                   "NODATA_VALUE -32768\n",
+                   1000, 2000, 25, 30, -32768},
+        HeaderCase{"padded values and CR LF",
+                   "ncols        3\r\nnrows        2\r\nxllcorner    1000.5\r\n"
+                   "yllcorner    2000.25\r\ncellsize     12.5\r\nNODATA_value  -9999\r\n",
+                   1000.5, 2000.25, 12.5, 12.5, -9999},
+        HeaderCase{"other keywords read by position",
+                   "columnes 3\nfiles 2\nx 1000\ny 2000\ncella 25\nsensedades -1\n", 1000, 2000, 25,
+                   25, -1}));
+
 TEST(AsciiImport, DamagedFilesAreRefused) {
     const std::pair<const char*, std::string> cases[] = {
         {"too few values", kHeader + " 1 2 3\n 4 5\n"},
         {"too many values", kHeader + " 1 2 3\n 4 5 6\n 7\n"},
         {"not a number", kHeader + " 1 2 3\n 4 x 6\n"},
+        {"nan has no whole-number cell", kHeader + " 1 nan 3\n 4 5 6\n"},
         {"header line without space",
          "ncols\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value 0\n"},
         {"no rows", "ncols 3\nnrows 0\nxllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value 0\n"},
         {"huge size in a small file",
          "ncols 100000\nnrows 100000\nxllcorner 0\nyllcorner 0\ncellsize 1\n 1\n"},
         {"empty file", ""},
+        {"keyword twice",
+         "ncols 3\nncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n 1 2 3\n"
+         " 4 5 6\n"},
+        {"corner and centre",
+         "ncols 3\nnrows 2\nxllcorner 0\nxllcenter 0\nyllcorner 0\ncellsize 1\n 1 2 3\n 4 5 6\n"},
+        {"cellsize and dx",
+         "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\ndx 1\n 1 2 3\n 4 5 6\n"},
+        {"zero cell size",
+         "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 0\n 1 2 3\n 4 5 6\n"},
+        {"negative cell size",
+         "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ndx 1\ndy -1\n 1 2 3\n"
+         " 4 5 6\n"},
     };
     for (const auto& [name, text] : cases) {
         TempDir dir;

@@ -61,6 +61,39 @@ void makeTerrain(const std::string& path, int32_t w, int32_t h) {
     }
 }
 
+/// Imports the ASCII grid `asc` into a new grid at `dat` and compares its place, cell size,
+/// NoData and every cell with what GDAL reads from the same text.
+void expectImportMatchesGdal(const std::string& asc, const std::string& dat) {
+    clsDatFile grid;
+    ASSERT_TRUE(grid.Inicialitza(dat));
+    ASSERT_TRUE(grid.Importar_ASCII(asc));
+    GdalRaster ds(asc);
+    ASSERT_NE(ds.handle, nullptr);
+    double gt[6] = {};
+    ASSERT_EQ(GDALGetGeoTransform(ds.handle, gt), CE_None);
+    EXPECT_DOUBLE_EQ(gt[0], grid.x1());
+    EXPECT_DOUBLE_EQ(gt[3], grid.y2());
+    EXPECT_DOUBLE_EQ(gt[1], grid.dx());
+    EXPECT_DOUBLE_EQ(-gt[5], grid.dy());
+    int hasNoData = 0;
+    const double noData = GDALGetRasterNoDataValue(GDALGetRasterBand(ds.handle, 1), &hasNoData);
+    EXPECT_EQ(hasNoData ? noData : -9999, grid.NoData());  // the format's default when absent
+    const int32_t w = grid.Width(), h = grid.Height();
+    ASSERT_EQ(GDALGetRasterXSize(ds.handle), w);
+    ASSERT_EQ(GDALGetRasterYSize(ds.handle), h);
+    const auto values = gdalBand(ds.handle, 1);
+    ASSERT_EQ(values.size(), static_cast<std::size_t>(w * h));
+    for (int32_t r = 0; r < h; ++r) {
+        for (int32_t c = 0; c < w; ++c) {
+            double ours = 0;
+            ASSERT_TRUE(grid.Llegir(ours, c, h - 1 - r));
+            // 2-byte cells hold whole numbers: within half a unit of GDAL's reading.
+            ASSERT_LE(std::fabs(ours - values[static_cast<std::size_t>(r * w + c)]), 0.5)
+                << c << "," << r;
+        }
+    }
+}
+
 }  // namespace
 
 TEST(GdalPeer, ReadsOurBitmapsWithTheirWorldFiles) {
@@ -135,29 +168,24 @@ TEST(GdalPeer, AsciiImportHoldsTheValuesGdalReads) {
         text += "\n";
     }
     test::writeText(dir.file("in.asc"), text);
-    clsDatFile grid;
-    ASSERT_TRUE(grid.Inicialitza(dir.file("in.dat")));
-    ASSERT_TRUE(grid.Importar_ASCII(dir.file("in.asc")));
-    GdalRaster ds(dir.file("in.asc"));
-    ASSERT_NE(ds.handle, nullptr);
-    double gt[6] = {};
-    ASSERT_EQ(GDALGetGeoTransform(ds.handle, gt), CE_None);
-    EXPECT_DOUBLE_EQ(gt[0], grid.x1());
-    EXPECT_DOUBLE_EQ(gt[3], grid.y2());
-    EXPECT_DOUBLE_EQ(gt[1], grid.dx());
-    EXPECT_DOUBLE_EQ(-gt[5], grid.dy());
-    int hasNoData = 0;
-    EXPECT_EQ(GDALGetRasterNoDataValue(GDALGetRasterBand(ds.handle, 1), &hasNoData), grid.NoData());
-    const auto values = gdalBand(ds.handle, 1);
-    ASSERT_EQ(values.size(), static_cast<std::size_t>(w * h));
-    for (int32_t r = 0; r < h; ++r) {
-        for (int32_t c = 0; c < w; ++c) {
-            double ours = 0;
-            ASSERT_TRUE(grid.Llegir(ours, c, h - 1 - r));
-            // 2-byte cells hold whole numbers: within half a unit of GDAL's reading.
-            ASSERT_LE(std::fabs(ours - values[static_cast<std::size_t>(r * w + c)]), 0.5)
-                << c << "," << r;
-        }
+    expectImportMatchesGdal(dir.file("in.asc"), dir.file("in.dat"));
+}
+
+TEST(GdalPeer, HeaderVariantsPlaceTheGridAsGdalDoes) {
+    const std::pair<const char*, const char*> headers[] = {
+        {"keywords in another order",
+         "nrows 3\nncols 4\nyllcorner 4600000\nxllcorner 350000\nnodata_value -1\ncellsize 10\n"},
+        {"dx and dy", "ncols 4\nnrows 3\nxllcorner 350000\nyllcorner 4600000\ndx 10\ndy 20\n"},
+        {"upper case and centres",
+         "NCOLS 4\nNROWS 3\nXLLCENTER 350005\nYLLCENTER 4600010\nCELLSIZE 20\n"
+         "NODATA_VALUE -1\n"},
+    };
+    for (const auto& [name, header] : headers) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        test::writeText(dir.file("in.asc"),
+                        std::string(header) + "1 -1 3 4\n5 6.5 7 8\n9 10 11 12.25\n");
+        expectImportMatchesGdal(dir.file("in.asc"), dir.file("in.dat"));
     }
 }
 
@@ -167,6 +195,9 @@ TEST(GdalPeer, ReadsOurBitmapsWithTheirWorldFiles) {
     GTEST_SKIP() << "GDAL is not installed";
 }
 TEST(GdalPeer, AsciiImportHoldsTheValuesGdalReads) {
+    GTEST_SKIP() << "GDAL is not installed";
+}
+TEST(GdalPeer, HeaderVariantsPlaceTheGridAsGdalDoes) {
     GTEST_SKIP() << "GDAL is not installed";
 }
 

@@ -364,6 +364,19 @@ TEST(Shading, FailureLeavesNoPartialOutputAndKeepsExistingFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 4);
 }
 
+TEST(Shading, CutColourPictureGivesNoResult) {
+    TempDir dir;
+    makeShadeInputs(dir, {{10, 20, 30}, {40, 50, 60}}, {0, 100}, false);
+    std::filesystem::resize_file(dir.file("c.bmp"), 54 + 3);  // one pixel of the row left
+    clsBitmap colour;
+    ASSERT_TRUE(colour.Inicialitza(dir.file("c.bmp")));
+    EXPECT_EQ(colour.Iluminar_BMP(dir.file("m.dat"), dir.file("o.bmp")), nullptr);
+    clsDatFileMem model;
+    ASSERT_TRUE(model.Inicialitza(dir.file("m.dat")));
+    EXPECT_EQ(model.Iluminar_BMP(dir.file("c.bmp"), dir.file("o.bmp")), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("o.bmp")));
+}
+
 TEST(Progress, GridsBeyond32767RowsReportEveryRow) {
     TempDir dir;
     const int32_t h = 40000;

@@ -1,11 +1,16 @@
-// The tervex command-line tool: exit statuses, messages, and quiet progress off a terminal.
+// The tervex command-line tool: exit statuses, messages, progress bars on a terminal and quiet
+// elsewhere, and GDAL's reading of the pictures it writes.
 
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "TestUtil.h"
 #include "tervex/clsBitmap.h"
@@ -20,9 +25,10 @@ struct ToolRun {
     std::string out, err;
 };
 
-ToolRun runTool(const TempDir& dir, const std::string& args) {
+/// Runs `program` with `args` in the test's folder, its output going to files.
+ToolRun runProgram(const TempDir& dir, const std::string& program, const std::string& args) {
     const std::string outFile = dir.file("stdout.txt"), errFile = dir.file("stderr.txt");
-    const std::string command = "cd '" + dir.path().string() + "' && '" TERVEX_TOOL "' " + args +
+    const std::string command = "cd '" + dir.path().string() + "' && '" + program + "' " + args +
                                 " >'" + outFile + "' 2>'" + errFile + "' </dev/null";
     const int raw = std::system(command.c_str());
     ToolRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, tervex::test::readText(outFile),
@@ -30,6 +36,46 @@ ToolRun runTool(const TempDir& dir, const std::string& args) {
     std::filesystem::remove(outFile);
     std::filesystem::remove(errFile);
     return run;
+}
+
+ToolRun runTool(const TempDir& dir, const std::string& args) {
+    return runProgram(dir, TERVEX_TOOL, args);
+}
+
+/// Runs the tool with its standard streams on a pseudo-terminal, as in an interactive shell,
+/// and answers everything it wrote there.
+std::string runOnTerminal(const TempDir& dir, const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(TERVEX_TOOL)};
+    for (const auto& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const std::string folder = dir.path().string();
+    int terminal = -1;
+    const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        if (::chdir(folder.c_str()) == 0)
+            ::execv(TERVEX_TOOL, argv.data());
+        ::_exit(127);
+    }
+    std::string written;
+    if (pid < 0)
+        return written;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+        if (n > 0)
+            written.append(buffer, static_cast<std::size_t>(n));
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            break;  // EIO once the tool has ended and closed the terminal
+    }
+    ::close(terminal);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        written += "\n[exit status " + std::to_string(status) + "]";
+    return written;
 }
 
 const char* kAscii =
@@ -111,4 +157,54 @@ TEST(Tool, BadInputGivesMessageAndNonZeroStatus) {
               "keep me");  // a failed import keeps the file
     EXPECT_EQ(runTool(dir, "relief --help").status, 0);
     EXPECT_NE(runTool(dir, "shade --help").out.find("Usage: tervex shade"), std::string::npos);
+}
+
+TEST(Tool, ProgressBarsDrawOnATerminal) {
+    TempDir dir;
+    tervex::test::writeText(dir.file("a.asc"), kAscii);
+    const std::string import = runOnTerminal(dir, {"import-ascii", "a.asc", "a.dat"});
+    EXPECT_NE(import.find("\rimport"), std::string::npos) << import;
+    EXPECT_NE(import.find(" 33%"), std::string::npos) << import;  // one row of three
+    EXPECT_NE(import.find("100%"), std::string::npos) << import;
+    EXPECT_EQ(import.find("exit status"), std::string::npos) << import;
+    const std::string relief = runOnTerminal(dir, {"relief", "a.dat", "r.bmp"});
+    for (const char* pass : {"\rcolour", "\rillumination", "\rshade"})
+        EXPECT_NE(relief.find(pass), std::string::npos) << pass << ": " << relief;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("r.bmp")));
+}
+
+TEST(Tool, GdalinfoPlacesOurPicturesWhereTheGridLies) {
+    if (std::system("command -v gdalinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "gdalinfo is not installed";
+    TempDir dir;
+    tervex::test::writeText(dir.file("a.asc"), kAscii);
+    ASSERT_EQ(runTool(dir, "import-ascii a.asc a.dat").status, 0);
+    ASSERT_EQ(runTool(dir, "colour a.dat c.bmp").status, 0);
+    ASSERT_EQ(runTool(dir, "relief a.dat r.bmp").status, 0);
+    for (const char* picture : {"c.bmp", "r.bmp"}) {
+        const ToolRun info = runProgram(dir, "gdalinfo", picture);
+        ASSERT_EQ(info.status, 0) << info.err;
+        // The grid's north-west corner (1000, 2000 + 3 x 10) and its cell size.
+        EXPECT_NE(info.out.find("Size is 4, 3"), std::string::npos) << info.out;
+        EXPECT_NE(info.out.find("Origin = (1000.000000000000000,2030.000000000000000)"),
+                  std::string::npos)
+            << info.out;
+        EXPECT_NE(info.out.find("Pixel Size = (10.000000000000000,-10.000000000000000)"),
+                  std::string::npos)
+            << info.out;
+    }
+}
+
+TEST(Tool, EveryCommandHasHelpAndIsListed) {
+    TempDir dir;
+    const ToolRun list = runTool(dir, "--help");
+    EXPECT_EQ(list.status, 0);
+    for (const char* name : {"info", "import-ascii", "colour", "illumination", "shade", "relief"}) {
+        EXPECT_NE(list.out.find(std::string("  ") + name + " "), std::string::npos) << name;
+        const ToolRun help = runTool(dir, std::string(name) + " --help");
+        EXPECT_EQ(help.status, 0) << name;
+        EXPECT_EQ(help.out.rfind(std::string("Usage: tervex ") + name + " ", 0), 0u)
+            << name << ": " << help.out;
+        EXPECT_EQ(help.err, "") << name;
+    }
 }

@@ -198,6 +198,34 @@ TEST(Bitmap, MapCoordinatesThroughWorldFile) {
     EXPECT_EQ(y, 99);
 }
 
+TEST(Bitmap, WorldFileNamesInTurnAndUnreadableWorldFiles) {
+    TempDir dir;
+    {
+        clsBitmap bmp;
+        bmp.Width(2);
+        bmp.Height(2);
+        ASSERT_TRUE(bmp.Inicialitza(dir.file("z.bmp")));
+        bmp.Omplir();
+    }
+    test::writeText(dir.file("z.bpw"), "10\n0\n0\n-10\n5\n15\n");
+    test::writeText(dir.file("z.bmpw"), "20\n0\n0\n-20\n10\n30\n");
+    const auto dxFound = [&dir]() -> double {
+        clsBitmap bmp;
+        if (!bmp.Inicialitza(dir.file("z.bmp")))
+            return -1;
+        return bmp.WorldFile() != nullptr ? bmp.WorldFile()->dx() : 0;
+    };
+    EXPECT_EQ(dxFound(), 10);  // "bpw" first
+    std::filesystem::remove(dir.file("z.bpw"));
+    EXPECT_EQ(dxFound(), 20);  // then "bmpw"
+    // A picture saved under the world file's name: no line ends, nothing to read. The bitmap
+    // still opens, without map coordinates, and "bmpw" is not tried in its place.
+    test::writeText(dir.file("z.bpw"), std::string(1 << 20, 'B'));
+    EXPECT_EQ(dxFound(), 0);
+    clsWorldFile world;
+    EXPECT_FALSE(world.Accio(dir.file("z.bpw")));
+}
+
 TEST(WorldFile, WritesSixCrLfLinesWithPointDecimals) {
     TempDir dir;
     const char* saved = std::setlocale(LC_NUMERIC, nullptr);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <limits>
 #include <string>
 
 #include "TestUtil.h"
+#include "tervex/clsBitmap.h"
 #include "tervex/clsDatFile.h"
 #include "tervex/clsDatFileMem.h"
 
@@ -270,4 +274,170 @@ TEST(GridFile, ReadOnlyFileIsReadButNotWritten) {
     EXPECT_EQ(v, 42);
     EXPECT_FALSE(grid.Escriure(1, 0, 0));
     EXPECT_TRUE(grid.Tancar());
+}
+
+namespace {
+
+/// A one-cell grid file whose cells take `bytes` bytes: a library grid (always 2-byte cells)
+/// with its header rewritten, as grids made by other programs come.
+void makeOneCellGrid(const std::string& path, int16_t bytes, double multiplier, double offset) {
+    {
+        clsDatFile grid;
+        grid.Width(1);
+        grid.Height(1);
+        grid.Multiplier(multiplier);
+        grid.Offset(offset);
+        ASSERT_TRUE(grid.Inicialitza(path));
+    }
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(51);
+    file.write(reinterpret_cast<const char*>(&bytes), 2);
+    file.close();
+    std::filesystem::resize_file(path, 165u + static_cast<unsigned>(bytes));
+}
+
+double storedRaw(const std::vector<uint8_t>& file, int16_t bytes) {
+    switch (bytes) {
+        case 1:
+            return file[165];
+        case 4:
+            return test::at<int32_t>(file, 165);
+        default:
+            return test::at<double>(file, 165);
+    }
+}
+
+struct EncodingCase {
+    int16_t bytes;
+    double multiplier, offset, written, raw, read;
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* os) {
+    *os << c.bytes << "-byte cell, value " << c.written << " multiplier " << c.multiplier
+        << " offset " << c.offset;
+}
+
+class CellEncodings : public ::testing::TestWithParam<EncodingCase> {};
+
+template <typename Grid>
+void checkEncoding(const EncodingCase& c, const std::string& path) {
+    makeOneCellGrid(path, c.bytes, c.multiplier, c.offset);
+    Grid grid;
+    ASSERT_TRUE(grid.Inicialitza(path));
+    EXPECT_EQ(grid.BytesPerPixel(), c.bytes);
+    ASSERT_TRUE(grid.Escriure(c.written, 0, 0));
+    double v = 0;
+    ASSERT_TRUE(grid.Llegir(v, 0, 0));
+    EXPECT_EQ(v, c.read);
+    // The range of the file's header (0 to 0) widens to the value written, not to the stored one.
+    EXPECT_EQ(c.written < 0 ? grid.Min() : grid.Max(), c.written);
+    grid.Tancar();
+    const auto file = test::readBytes(path);
+    ASSERT_EQ(file.size(), 165u + static_cast<unsigned>(c.bytes));
+    EXPECT_EQ(storedRaw(file, c.bytes), c.raw);
+    EXPECT_EQ(test::at<int16_t>(file, 51), c.bytes);  // the width of existing cells is kept
+}
+
+}  // namespace
+
+TEST_P(CellEncodings, ExistingGridsOfEveryCellWidthStoreScaledClampedRounded) {
+    TempDir dir;
+    checkEncoding<clsDatFile>(GetParam(), dir.file("stream.dat"));
+    checkEncoding<clsDatFileMem>(GetParam(), dir.file("mapped.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, CellEncodings,
+    ::testing::Values(EncodingCase{1, 1, 0, 300, 255, 255},  // clamped to 0..255
+                      EncodingCase{1, 1, 0, -5, 0, 0}, EncodingCase{1, 1, 0, 2.5, 2, 2},
+                      EncodingCase{1, 1, 0, 3.5, 4, 4},
+                      EncodingCase{1, 2, 100, 110.25, 20, 110},  // raw 20.5 to even
+                      EncodingCase{4, 1, 0, 3e9, 2147483647, 2147483647},
+                      EncodingCase{4, 1, 0, -3e9, -2147483648.0, -2147483648.0},
+                      EncodingCase{4, 1, 0, 1234567.5, 1234568, 1234568},
+                      EncodingCase{4, 4, 0, 2.625, 10, 2.5},       // raw 10.5 to even
+                      EncodingCase{4, 1, -10, -12.5, -2, -12},     // raw -2.5 to even
+                      EncodingCase{8, 1, 0, 1e300, 1e300, 1e300},  // reals are never clamped
+                      EncodingCase{8, 10, 1, 2.25, 12.5, 2.25},    // nor rounded
+                      EncodingCase{8, 1, 0, -40000.75, -40000.75, -40000.75}));
+
+TYPED_TEST(GridTest, ValueThatIsNotANumberLeavesMinMaxAlone) {
+    TempDir dir;
+    TypeParam grid;
+    grid.Width(2);
+    grid.Height(1);
+    ASSERT_TRUE(grid.Inicialitza(dir.file("g.dat")));
+    EXPECT_FALSE(grid.Escriure(std::nan(""), 0, 0));  // no whole number to store
+    EXPECT_EQ(grid.Min(), 0);
+    ASSERT_TRUE(grid.Escriure(5, 1, 0));
+    EXPECT_EQ(grid.Min(), 5);  // the first value written starts the range
+    EXPECT_EQ(grid.Max(), 5);
+}
+
+TEST(GridFile, CopiedHeaderKeepsOwnNoDataCellWidthAndReferenceSystem) {
+    TempDir dir;
+    makeOneCellGrid(dir.file("src.dat"), 4, 10, 5);
+    clsDatFile source;
+    source.RefSist("ED50");
+    ASSERT_TRUE(source.Inicialitza(dir.file("src.dat")));
+    source.x1(100);
+    source.x2(300);
+    source.y1(50);
+    source.y2(90);
+    source.dx(20);
+    source.dy(40);
+    source.Width(10);
+    source.Min(-3);
+    source.Max(9);
+    source.NoData(-1);
+    source.RefSist("UTM31");
+    source.Comment("origen");
+    clsDatFile copy;
+    ASSERT_TRUE(copy.CopiarCapçalera(source));
+    EXPECT_EQ(copy.x1(), 100);
+    EXPECT_EQ(copy.x2(), 300);
+    EXPECT_EQ(copy.y1(), 50);
+    EXPECT_EQ(copy.y2(), 90);
+    EXPECT_EQ(copy.dx(), 20);
+    EXPECT_EQ(copy.dy(), 40);
+    EXPECT_EQ(copy.Width(), 10);
+    EXPECT_EQ(copy.Height(), 1);
+    EXPECT_EQ(copy.Min(), -3);
+    EXPECT_EQ(copy.Max(), 9);
+    EXPECT_EQ(copy.Multiplier(), 10);
+    EXPECT_EQ(copy.Offset(), 5);
+    EXPECT_EQ(copy.Comment(), "origen" + std::string(24, ' '));
+    EXPECT_EQ(copy.NoData(), -9999);
+    EXPECT_EQ(copy.BytesPerPixel(), 2);
+    EXPECT_EQ(copy.RefSist(), std::string(10, '\0'));
+}
+
+TYPED_TEST(GridTest, ScalingThatCannotBeUndoneReadsNothing) {
+    TempDir dir;
+    {
+        clsDatFile grid;
+        grid.Width(2);
+        grid.Height(1);
+        ASSERT_TRUE(grid.Inicialitza(dir.file("g.dat")));
+        grid.Escriure(1);
+        grid.Escriure(2);
+    }
+    test::writeText(dir.file("p.pal"), "0 0 0 0\n");
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, double> scalings[] = {{0, 0}, {std::nan(""), 0}, {inf, 0}, {1, inf}};
+    for (const auto& [multiplier, offset] : scalings) {
+        SCOPED_TRACE(::testing::Message() << "multiplier " << multiplier << " offset " << offset);
+        TypeParam grid;
+        ASSERT_TRUE(grid.Inicialitza(dir.file("g.dat")));
+        grid.Multiplier(multiplier);
+        grid.Offset(offset);
+        double v = -1;
+        EXPECT_FALSE(grid.Llegir(v, 0, 0));
+        EXPECT_EQ(v, -1);
+        EXPECT_EQ(grid.Convertir_a_BMP(dir.file("c.bmp"), dir.file("p.pal"), 0.0, 1.0), nullptr);
+        EXPECT_EQ(grid.Generar_Model_Iluminacio(dir.file("m.dat"), clsVector(0, 0, 1)), nullptr);
+        grid.Multiplier(1);  // the file keeps a sane header for the next round
+        grid.Offset(0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("c.bmp")));
 }

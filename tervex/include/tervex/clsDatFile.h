@@ -63,7 +63,14 @@ public:
     /// open model on its first cell, or nothing.
     std::unique_ptr<clsDatFile> Generar_Model_Iluminacio(const std::string& sArxiu,
                                                          const clsVector& vSol);
-    /// Fills this open grid from an ESRI ASCII grid; see the source for the accepted layout.
+    /// Fills this open grid from an ESRI ASCII grid. The header is read by keyword in any order
+    /// (ncols, nrows, xllcorner or xllcenter, yllcorner or yllcenter, cellsize or dx and dy,
+    /// an optional nodata_value), or, when other keywords stand there, as six lines by position.
+    /// The values follow, northern row first, separated by any white space. The grid takes the
+    /// text grid's size, place, cell sizes and NoData; values are stored through the grid's
+    /// scaling, Min and Max following them (NoData excluded). False for a missing or damaged
+    /// file, a count of values that differs from the header, or a value that is not a number;
+    /// the cells written until then stay written.
     bool Importar_ASCII(const std::string& sArxiu);
 
     /// Called after each row of Convertir_a_BMP, Generar_Model_Iluminacio and Importar_ASCII

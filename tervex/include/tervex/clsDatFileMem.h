@@ -45,7 +45,8 @@ public:
                                                std::optional<double> nMaxim = std::nullopt);
     std::unique_ptr<clsDatFile> Generar_Model_Iluminacio(const std::string& sArxiu,
                                                          const clsVector& vSol);
-    /// Fills this open grid from an ESRI ASCII grid; the mapping is resized to the new size.
+    /// Fills this open grid from an ESRI ASCII grid as clsDatFile::Importar_ASCII does; the
+    /// mapping is resized to the new size.
     bool Importar_ASCII(const std::string& sArxiu);
     /// Shades the colour bitmap sEntrada with the illumination model this grid holds into a new
     /// 24-bit bitmap sSortida. Each colour component col with model value s (rounded) and limit

@@ -36,7 +36,8 @@ public:
     }
 
     /// Reads (fLlegir true) or writes (false) the world file sArxiu; false on any failure.
-    /// A read of a file with fewer than six lines answers false, keeping the terms already read.
+    /// A read of a file with fewer than six lines, or with a line of thousands of characters (no
+    /// world file), answers false, keeping the terms already read.
     bool Accio(const std::string& sArxiu, bool fLlegir = true);
 
     /// The world file name of a picture: its extension replaced by `extension` ("bpw").
