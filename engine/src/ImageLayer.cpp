@@ -151,7 +151,9 @@ bool ImageLayer::SetFile(const std::string& file) {
             CPLPopErrorHandler();
         }
         if (impl->dataset == nullptr || GDALGetRasterCount(impl->dataset) < 1) {
-            if (error_.empty()) {
+            if (error_.empty() && ext == ".sid" && GDALGetDriverByName("MrSID") == nullptr) {
+                error_ = "this GDAL has no MrSID driver: " + path;
+            } else if (error_.empty()) {
                 error_ = "not a readable image: " + path;
             }
             return false;
