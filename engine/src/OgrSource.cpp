@@ -8,6 +8,7 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <unordered_set>
 
 #include "CoverageTopology.h"
 #include "PathLookup.h"
@@ -171,6 +172,13 @@ FieldValue ValueOf(OGRFeatureH f, int index, FieldType type) {
     return std::string(OGR_F_GetFieldAsString(f, index));
 }
 
+bool Unique(const std::vector<std::int64_t>& ids) {
+    std::unordered_set<std::int64_t> seen;
+    seen.reserve(ids.size());
+    return std::all_of(ids.begin(), ids.end(),
+                       [&](std::int64_t id) { return seen.insert(id).second; });
+}
+
 /// Whether a feature belongs to the CAD kind asked for, and as what family it is stored.
 Family Accept(CadKind kind, OGRFeatureH f, Family family, bool closedLine) {
     switch (kind) {
@@ -314,8 +322,9 @@ bool ReadLayers(const std::vector<OGRLayerH>& layers, CadKind kind, bool cad, La
         table->AddRow(std::move(pf.values));
         pf = PendingFeature{};
     }
-    if (identity || layers.size() > 1) {
-        // Ids of several layers may repeat; row numbers are unique.
+    if (identity || layers.size() > 1 || !Unique(data.featureIds)) {
+        // FeatureId keys the selection: ids of several layers, or of a source whose ids repeat
+        // (a field used as id, features without one), give way to row numbers, which are unique.
         data.featureIds.clear();
     }
     data.featureIds.shrink_to_fit();

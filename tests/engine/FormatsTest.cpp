@@ -154,3 +154,24 @@ TEST(CadTest, DgnDrawingsFilterTheSameWay) {
     EXPECT_EQ(areas.Records().Count(), 1);
     EXPECT_DOUBLE_EQ(std::get<Polygon>(areas.Records().Shape()).Area(), 8.0);
 }
+
+TEST(OtherFormatsTest, RepeatedSourceIdsGiveWayToRowNumbers) {
+    // A virtual layer that takes its ids from a column holding 5 twice.
+    enginetest::TempFolder dir;
+    enginetest::WriteText(dir.File("pts.csv"), "code,x,y\n5,1,1\n5,2,2\n7,3,3\n");
+    enginetest::WriteText(
+        dir.File("pts.vrt"),
+        "<OGRVRTDataSource><OGRVRTLayer name=\"pts\"><SrcDataSource>" + dir.File("pts.csv") +
+            "</SrcDataSource><FID>code</FID><GeometryType>wkbPoint</GeometryType>"
+            "<GeometryField encoding=\"PointFromColumns\" x=\"x\" y=\"y\"/></OGRVRTLayer>"
+            "</OGRVRTDataSource>");
+    MapLayer layer(dir.File("pts.vrt"));
+    ASSERT_TRUE(layer.Valid()) << layer.OpenError();
+    std::vector<std::int64_t> ids;
+    Recordset rs = layer.Records();
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        ids.push_back(rs.FeatureId());
+    }
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{0, 1, 2}));
+    EXPECT_EQ(std::get<Point>(layer.SearchExpression("FeatureId = 1")->Shape()), (Point{2, 2}));
+}
