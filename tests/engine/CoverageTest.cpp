@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <numeric>
 
@@ -146,4 +147,21 @@ TEST_F(CoverageFixture, DamagedInfoFilesNeverCrash) {
             }
         }
     }
+}
+
+TEST_F(CoverageFixture, LowerCaseWindowsTextsFindFoldersInAnyCase) {
+    // The viewer writes data-source texts in lower case with backslashes; the files on disk
+    // keep the case they were copied with.
+    std::filesystem::rename(dir_.File("roads"), dir_.File("Roads"));
+    std::filesystem::rename(dir_.File("info"), dir_.File("INFO"));
+    std::filesystem::rename(dir_.File("INFO/arc.dir"), dir_.File("INFO/ARC.DIR"));
+    std::filesystem::rename(dir_.File("INFO/arc0002.dat"), dir_.File("INFO/ARC0002.DAT"));
+    std::string text = "[arc]" + dir_.File("roads");
+    std::replace(text.begin(), text.end(), '/', '\\');
+    for (const char* suffix : {".aat", ".nat", ".ratbus"}) {
+        MapLayer layer(text + suffix);
+        EXPECT_TRUE(layer.Valid()) << suffix << ": " << layer.OpenError();
+    }
+    MapLayer nodes(text + ".nat");
+    EXPECT_EQ(Column(nodes, "ELEV"), (std::vector<std::string>{"300", "350", "0"}));
 }
