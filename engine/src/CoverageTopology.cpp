@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <unordered_map>
 
 #include "InfoTable.h"
 
@@ -27,9 +26,9 @@ struct FeatureDestroyer {
 };
 using FeaturePtr = std::unique_ptr<std::remove_pointer_t<OGRFeatureH>, FeatureDestroyer>;
 
-/// The arcs by internal number (the ARC layer's feature id).
-std::unordered_map<std::int64_t, Arc> ReadArcs(OGRLayerH layer) {
-    std::unordered_map<std::int64_t, Arc> arcs;
+/// The arcs by internal number (the ARC layer's feature id), in that order.
+std::map<std::int64_t, Arc> ReadArcs(OGRLayerH layer) {
+    std::map<std::int64_t, Arc> arcs;
     OGRFeatureDefnH defn = OGR_L_GetLayerDefn(layer);
     const int from = OGR_FD_GetFieldIndex(defn, "FNODE_");
     const int to = OGR_FD_GetFieldIndex(defn, "TNODE_");
@@ -138,6 +137,7 @@ bool LoadCoverageNodes(OGRLayerH arcs, const std::string& coverage, LayerData& d
     if (!table) {
         return false;
     }
+    // Where arcs disagree about a node (a damaged coverage), the arc numbered first wins.
     std::map<std::int64_t, std::pair<double, double>> position;
     for (const auto& [id, arc] : ReadArcs(arcs)) {
         const std::size_t n = arc.xy.size();

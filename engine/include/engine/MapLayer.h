@@ -31,11 +31,13 @@ enum class SearchMethod : int {
 
 /// A vector layer opened from a data-source text:
 ///
-/// - a path to a shapefile (.shp; read directly, the .dbf read in place on demand);
+/// - a path to a shapefile (.shp; read directly, the .dbf read in place on demand; shape types
+///   the direct reader does not know, such as multipatches, through OGR);
 /// - "[arc]" + coverage folder + "." + table kind + subclass, an ARC/INFO binary coverage:
 ///   ".aat" its arcs, ".pat" its polygons (or its label points when it has no polygons),
-///   ".txt" its annotation, ".tat"/".pat" + subclass its annotation / region subclass
-///   (node tables ".nat" and route subclasses ".rat" have no GDAL layer: the layer is invalid);
+///   ".txt" its annotation, ".tat"/".pat" + subclass its annotation / region subclass (GDAL's
+///   coverage layers), ".nat" its nodes and ".rat" + subclass the routes of a route system
+///   (built here from the arcs and the coverage's INFO tables); any other text is invalid;
 /// - "[CAD]", "[CADPoint]", "[CADLine]", "[CADArea]" or "[CADText]" + a DXF, DWG or DGN path:
 ///   the drawing's entities of that kind (all, points, lines, closed areas, texts);
 /// - a path to a GeoPackage, GeoJSON or E00 file, or any other vector source OGR opens (its
@@ -46,8 +48,9 @@ enum class SearchMethod : int {
 /// opens; attributes stay in their file. Everything answers through return values: no member
 /// throws, a damaged file gives an invalid layer or the records that could be read.
 ///
-/// FeatureId: for shapefiles the record number counted from 0, for OGR sources the OGR feature
-/// id. Records are always in feature (file) order.
+/// FeatureId: for shapefiles, coverage nodes and routes the record number counted from 0, for
+/// other OGR sources the OGR feature id (row numbers when those repeat or come from several
+/// layers, as in drawings). Records are always in feature (file) order.
 class MapLayer : public Layer {
 public:
     MapLayer();
