@@ -26,6 +26,12 @@ std::vector<FeatureSpec> RandomFeatures(OGRwkbGeometryType type, int count, unsi
         const double x = pos(rng), y = pos(rng);
         if (type == wkbPoint) {
             wkt << "POINT(" << x << " " << y << ")";
+        } else if (type == wkbMultiPoint) {
+            wkt << "MULTIPOINT((" << x << " " << y << ")";
+            for (int k = 0; k < i % 4; ++k) {
+                wkt << ",(" << x + size(rng) - 6 << " " << y + size(rng) - 6 << ")";
+            }
+            wkt << ")";
         } else if (type == wkbLineString) {
             wkt << "LINESTRING(" << x << " " << y;
             for (int k = 0; k < 4; ++k) {
@@ -54,6 +60,9 @@ std::vector<FeatureSpec> RandomFeatures(OGRwkbGeometryType type, int count, unsi
     if (type == wkbPoint) {
         features.push_back({"POINT(40 40)", {count}});
         features.push_back({"POINT(20 45)", {count + 1}});
+    } else if (type == wkbMultiPoint) {
+        features.push_back({"MULTIPOINT((40 40),(45 30))", {count}});
+        features.push_back({"MULTIPOINT((20 45),(21 44))", {count + 1}});
     } else if (type == wkbLineString) {
         features.push_back({"LINESTRING(40 40,45 30)", {count}});
         features.push_back({"LINESTRING(20 45,60 45)", {count + 1}});
@@ -172,6 +181,10 @@ TEST_P(SearchTest, EveryMethodAgreesWithGeosPredicates) {
         enginetest::WriteVector(shp, "ESRI Shapefile", type, {{"ID", OFTInteger, 9}}, features));
     MapLayer layer(shp);
     ASSERT_TRUE(layer.Valid());
+    EXPECT_EQ(layer.ShapeType(), type == wkbPoint        ? 21
+                                 : type == wkbMultiPoint ? 24
+                                 : type == wkbLineString ? 22
+                                                         : 23);
 
     // The reference reads the same file back through OGR, so both see the same coordinates.
     GeosReference geos;
@@ -194,7 +207,8 @@ TEST_P(SearchTest, EveryMethodAgreesWithGeosPredicates) {
         for (int method : {0, 2, 6, 8, 9, 12}) {
             std::vector<std::int64_t> expected;
             for (std::size_t i = 0; i < stored.size(); ++i) {
-                if (geos.Expected(method, stored[i], shape, type == wkbPoint)) {
+                if (geos.Expected(method, stored[i], shape,
+                                  type == wkbPoint || type == wkbMultiPoint)) {
                     expected.push_back(static_cast<std::int64_t>(i));
                 }
             }
@@ -220,7 +234,8 @@ TEST_P(SearchTest, EveryMethodAgreesWithGeosPredicates) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SearchTest, ::testing::Values(wkbPoint, wkbLineString, wkbPolygon));
+INSTANTIATE_TEST_SUITE_P(Kinds, SearchTest,
+                         ::testing::Values(wkbPoint, wkbMultiPoint, wkbLineString, wkbPolygon));
 
 TEST(SearchEdgeTest, PointInPolygonSelfIntersectionAndBadArguments) {
     enginetest::TempFolder dir;

@@ -406,3 +406,23 @@ TEST(ShapefileTypesTest, BinaryDbaseNumberFields) {
     EXPECT_EQ(layer.SearchExpression("N > 0 AND R < 0")->FeatureId(), 1);
     EXPECT_DOUBLE_EQ(layer.Records().CalculateStatistics("N")->Sum, 123449);
 }
+
+TEST(ShapefileTypesTest, MultipointLayersGivePointsShapes) {
+    enginetest::TempFolder dir;
+    const std::vector<FeatureSpec> features = {{"MULTIPOINT((1 2),(3 -4),(0 0))", {1}},
+                                               {"MULTIPOINT((9 9))", {2}}};
+    for (const auto& [file, driver] :
+         {std::pair{"wells.shp", "ESRI Shapefile"}, std::pair{"wells.geojson", "GeoJSON"}}) {
+        const std::string path = dir.File(file);
+        ASSERT_TRUE(enginetest::WriteVector(path, driver, wkbMultiPoint, {{"ID", OFTInteger, 4}},
+                                            features));
+        MapLayer layer(path);
+        ASSERT_TRUE(layer.Valid()) << driver << layer.OpenError();
+        EXPECT_EQ(layer.ShapeType(), 24) << driver;
+        const auto points = std::get<Points>(layer.Records().Shape());
+        EXPECT_EQ(points.Count(), 3u);
+        EXPECT_EQ(points.Extent(), Rectangle(0, -4, 3, 2));
+        EXPECT_EQ(layer.Extent(), Rectangle(0, -4, 9, 9));
+        EXPECT_EQ(layer.SearchShape(Point{3, -4}, 6, "")->Count(), 1) << driver;
+    }
+}
