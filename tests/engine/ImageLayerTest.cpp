@@ -313,3 +313,42 @@ TEST(ImageLayerTest, MrSidWithoutItsDriverAndUnreadRasterKindsAreInvalid) {
     enginetest::WriteText(dir.File("old.rlc"), "RLC");
     EXPECT_FALSE(ImageLayer(dir.File("old.rlc")).Valid());
 }
+
+TEST(ImageLayerTest, DeepRastersAreStretchedFromTheirLowestToTheirHighestValue) {
+    // 16-bit elevations and 32-bit reals would be clipped to white if read as bytes.
+    enginetest::TempFolder dir;
+    GDALAllRegister();
+    struct Case {
+        const char* file;
+        GDALDataType type;
+        std::vector<double> cells;
+        double noData;
+        std::vector<std::uint32_t> expected;
+    };
+    const Case cases[] = {
+        {"dem16.tif",
+         GDT_Int16,
+         {1000, 3000, -9999, 2000},
+         -9999,
+         {0xFF000000, 0xFFFFFFFF, 0, 0xFF808080}},
+        {"real.tif",
+         GDT_Float32,
+         {-0.5, NAN, 0.5, 0.0},
+         -1e30,
+         {0xFF000000, 0, 0xFFFFFFFF, 0xFF808080}},
+    };
+    for (const auto& c : cases) {
+        const std::string tif = dir.File(c.file);
+        GDALDatasetH ds =
+            GDALCreate(GDALGetDriverByName("GTiff"), tif.c_str(), 4, 1, 1, c.type, nullptr);
+        GDALRasterBandH band = GDALGetRasterBand(ds, 1);
+        std::vector<double> cells = c.cells;
+        ASSERT_EQ(GDALRasterIO(band, GF_Write, 0, 0, 4, 1, cells.data(), 4, 1, GDT_Float64, 0, 0),
+                  CE_None);
+        GDALSetRasterNoDataValue(band, c.noData);
+        GDALClose(ds);
+        ImageLayer layer(tif);
+        ASSERT_TRUE(layer.Valid()) << c.file;
+        EXPECT_EQ(RenderAll(layer), c.expected) << c.file;
+    }
+}
