@@ -179,7 +179,8 @@ bool LoadCoverageRoutes(OGRLayerH arcs, const std::string& coverage, const std::
     for (std::size_t s = 0; s < sections->rows.size(); ++s) {
         const auto route = sections->Number(s, *routeItem);
         const auto arc = sections->Number(s, *arcItem);
-        if (!route || !arc || *route < 1 || *route > static_cast<double>(parts.size())) {
+        if (!route || !arc || !std::isfinite(*arc) || !(*route >= 1) ||
+            *route > static_cast<double>(parts.size())) {
             continue;
         }
         const auto it = arcById.find(static_cast<std::int64_t>(*arc));

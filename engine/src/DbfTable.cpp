@@ -43,8 +43,8 @@ std::optional<double> ParseReal(std::string_view s) {
     }
     double v = 0;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) {
-        return std::nullopt;
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) {
+        return std::nullopt;  // "nan" and "inf" are damage, not numbers
     }
     return v;
 }

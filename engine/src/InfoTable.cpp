@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -144,11 +145,12 @@ FieldValue Decode(const Item& item, const unsigned char* p) {
         return date ? FieldValue(*date) : FieldValue(std::monostate{});
     }
     const auto value = ValueNumber(FieldValue(number));
-    if (!value) {
+    if (!value || !std::isfinite(*value)) {
         return std::monostate{};
     }
     if (item.type == kFixInt) {
-        return static_cast<std::int64_t>(*value);
+        return std::abs(*value) < 9.0e18 ? FieldValue(static_cast<std::int64_t>(*value))
+                                         : FieldValue(std::monostate{});
     }
     return *value;
 }

@@ -426,3 +426,18 @@ TEST(ShapefileTypesTest, MultipointLayersGivePointsShapes) {
         EXPECT_EQ(layer.SearchShape(Point{3, -4}, 6, "")->Count(), 1) << driver;
     }
 }
+
+TEST(ShapefileDamageTest, NotANumberInANumberFieldIsMissing) {
+    enginetest::TempFolder dir;
+    const std::string shp = MakePoints(dir, 3);  // ID 0, 1, 2 in a 9-wide numeric field
+    const std::string nan = "      nan";
+    // Header: 32 bytes, one 32-byte field, the terminator; records of 10 bytes.
+    enginetest::Patch(dir.File("pts.dbf"), 65 + 10 + 1,
+                      std::vector<unsigned char>(nan.begin(), nan.end()));
+    MapLayer layer(shp);
+    EXPECT_TRUE(IsMissing(layer.SearchExpression("FeatureId = 1")->Fields("ID")->Value));
+    EXPECT_EQ(layer.SearchExpression("ID <> 5")->Count(), 2);
+    const auto stats = layer.Records().CalculateStatistics("ID");
+    EXPECT_EQ(stats->Count, 2);
+    EXPECT_DOUBLE_EQ(stats->Maximum, 2);
+}
