@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <numeric>
+#include <random>
 
 #include "CoverageFiles.h"
 #include "TestFiles.h"
@@ -164,4 +165,32 @@ TEST_F(CoverageFixture, LowerCaseWindowsTextsFindFoldersInAnyCase) {
     }
     MapLayer nodes(text + ".nat");
     EXPECT_EQ(Column(nodes, "ELEV"), (std::vector<std::string>{"300", "350", "0"}));
+}
+
+TEST_F(CoverageFixture, RandomlyDamagedCoverageFilesNeverCrash) {
+    const char* files[] = {"roads/arc.adf",    "roads/arx.adf", "roads/pal.adf",
+                           "roads/lab.adf",    "roads/txt.adf", "roads/names.txt",
+                           "roads/county.pal", "info/arc.dir",  "info/arc0002.nit",
+                           "info/arc0005.dat"};
+    std::mt19937 rng(4);
+    for (int round = 0; round < 60; ++round) {
+        enginetest::WriteRoadsCoverage(dir_.Path().string());
+        const std::string path = dir_.File(files[round % std::size(files)]);
+        const auto size = std::filesystem::file_size(path);
+        for (int k = 0; k < 4; ++k) {
+            const auto at = std::uniform_int_distribution<std::size_t>(0, size - 1)(rng);
+            enginetest::Patch(path, at, {static_cast<unsigned char>(rng())});
+        }
+        if (round % 4 == 0) {
+            enginetest::Truncate(path, std::uniform_int_distribution<std::uintmax_t>(0, size)(rng));
+        }
+        for (const char* suffix :
+             {".aat", ".pat", ".nat", ".txt", ".tatnames", ".patcounty", ".ratbus"}) {
+            MapLayer layer(Text(suffix));
+            if (layer.Valid()) {
+                (void)Measure(layer);
+                (void)layer.SearchShape(Rectangle(1, 1, 6, 6), 6, "");
+            }
+        }
+    }
 }
