@@ -160,6 +160,9 @@ struct Table {
 Item I4(const std::string& name) {
     return {name, 5, 4};
 }
+Item I2(const std::string& name) {
+    return {name, 5, 2};
+}
 Item F8(const std::string& name) {
     return {name, 6, 8};
 }
@@ -196,7 +199,11 @@ void WriteInfo(const std::filesystem::path& info, const std::vector<Table>& tabl
             Bytes record;
             for (std::size_t i = 0; i < row.size(); ++i) {
                 if (const auto* n = std::get_if<std::int32_t>(&row[i])) {
-                    Int32(record, *n);
+                    if (table.items[i].size == 2) {
+                        Int16(record, static_cast<std::int16_t>(*n));
+                    } else {
+                        Int32(record, *n);
+                    }
                 } else if (const auto* d = std::get_if<double>(&row[i])) {
                     Double(record, *d);
                 } else {
@@ -271,7 +278,7 @@ void WriteRoadsCoverage(const std::string& folder) {
           {V{-100.0, 40.0, 1, 0, std::string()}, V{50.0, 30.0, 2, 10, std::string("Westfield")},
            V{50.0, 30.0, 3, 20, std::string("Eastfield")}}},
          {"ROADS.NAT",
-          {I4("ARC#"), I4("ROADS#"), I4("ROADS-ID"), I4("ELEV")},
+          {I4("ARC#"), I4("ROADS#"), I4("ROADS-ID"), I2("ELEV")},
           {V{1, 1, 101, 300}, V{1, 2, 102, 350}, V{0, 3, 103, 0}}},
          {"ROADS.PATCOUNTY",
           {F8("AREA"), F8("PERIMETER"), I4("COUNTY#"), I4("COUNTY-ID"), C("CNAME", 10)},

@@ -17,8 +17,9 @@ namespace enginetest {
 /// subclass "names" ("North", "South"), the region subclass "county" (region 1 the west half,
 /// region 2 the whole square) and the route system "bus" (route 1 along arc 3 and back down the
 /// upper half of arc 1, route 2 from the middle of arc 1 to its end and on along the first
-/// quarter of arc 2). ROADS.NAT has a third node that no arc reaches. Tables: ROADS.AAT,
-/// ROADS.PAT, ROADS.NAT, ROADS.PATCOUNTY, ROADS.TATNAMES, ROADS.SECBUS, ROADS.RATBUS.
+/// quarter of arc 2). ROADS.NAT has a third node that no arc reaches and a 2-byte item ELEV.
+/// Tables: ROADS.AAT, ROADS.PAT, ROADS.NAT, ROADS.PATCOUNTY, ROADS.TATNAMES, ROADS.SECBUS,
+/// ROADS.RATBUS.
 void WriteRoadsCoverage(const std::string& folder);
 
 }  // namespace enginetest

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "CoverageFiles.h"
+#include "InfoTable.h"
 #include "TestFiles.h"
 #include "engine/MapLayer.h"
 
@@ -89,6 +90,12 @@ TEST_F(CoverageFixture, NodesSitAtTheArcEnds) {
     EXPECT_TRUE(std::holds_alternative<std::monostate>(lonely->Shape()));
     EXPECT_EQ(lonely->Fields("ROADS-ID")->Text(), "103");
     EXPECT_EQ(nodes.Extent(), Rectangle(5, 0, 5, 10));
+    // Items keep their INFO types: 4-byte whole numbers are type 3, 2-byte ones type 2.
+    const TableDesc desc = nodes.TableDesc();
+    ASSERT_EQ(desc.FieldCount(), 4);
+    EXPECT_EQ(desc.FieldName(3), "ELEV");
+    EXPECT_EQ(desc.FieldType(1), 3);
+    EXPECT_EQ(desc.FieldType(3), 2);
 }
 
 TEST_F(CoverageFixture, RoutesFollowTheirSectionsAlongTheArcs) {
@@ -193,4 +200,41 @@ TEST_F(CoverageFixture, RandomlyDamagedCoverageFilesNeverCrash) {
             }
         }
     }
+}
+
+TEST_F(CoverageFixture, InfoTablesReadAsGdalJoinsThem) {
+    // GDAL joins the AAT to the arcs and the PAT to the polygons; the engine's own INFO reader
+    // (used for nodes and routes) must see the same values.
+    GDALAllRegister();
+    GDALDatasetH ds =
+        GDALOpenEx(dir_.File("roads").c_str(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
+    ASSERT_NE(ds, nullptr);
+    const std::string info = engine::detail::InfoFolderOf(dir_.File("roads"));
+    for (const auto& [layerName, table] :
+         {std::pair{"ARC", "ROADS.AAT"}, std::pair{"PAL", "ROADS.PAT"}}) {
+        std::string error;
+        const auto ours = engine::detail::ReadInfoTable(info, table, error);
+        ASSERT_TRUE(ours.has_value()) << error;
+        OGRLayerH layer = GDALDatasetGetLayerByName(ds, layerName);
+        OGR_L_ResetReading(layer);
+        int compared = 0;
+        while (OGRFeatureH f = OGR_L_GetNextFeature(layer)) {
+            const auto row = static_cast<std::size_t>(OGR_F_GetFID(f) - 1);  // record n: id n
+            for (std::size_t i = 0; i < ours->fields.size(); ++i) {
+                const int index = OGR_F_GetFieldIndex(f, ours->fields[i].Name.c_str());
+                if (index < 0) {
+                    continue;  // GDAL leaves out the items it already gives (FNODE# ...)
+                }
+                EXPECT_EQ(ValueText(ours->rows[row][i]),
+                          ValueText(ours->fields[i].Type == FieldType::String
+                                        ? FieldValue(std::string(OGR_F_GetFieldAsString(f, index)))
+                                        : FieldValue(OGR_F_GetFieldAsDouble(f, index))))
+                    << table << " " << ours->fields[i].Name << " row " << row;
+                ++compared;
+            }
+            OGR_F_Destroy(f);
+        }
+        EXPECT_GE(compared, 8) << table;
+    }
+    GDALClose(ds);
 }
