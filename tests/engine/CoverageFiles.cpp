@@ -76,12 +76,12 @@ struct Records {
     }
 };
 
-struct ArcSpec {
+struct ArcRecord {
     std::int32_t fromNode, toNode, leftPoly, rightPoly;
     std::vector<Vertex> vertices;
 };
 
-Records Arcs(const std::vector<ArcSpec>& arcs) {
+Records Arcs(const std::vector<ArcRecord>& arcs) {
     Records r;
     std::int32_t id = 0;
     for (const auto& a : arcs) {
