@@ -253,6 +253,25 @@ void RunLayer(const std::string& label, const std::string& path, engine::ShapeTy
             Report(text, t * 1000, "ms");
         }
     }
+    // A rectangle of 1 % of the area holds no whole polygon of at most 1 km across, so methods 8
+    // and 12 rightly find nothing above; around each feature's centre a 1 m square is held by
+    // the polygons there (method 8, and 12 with the centre point), never by lines or points.
+    const std::size_t count = layer->FeatureCount();
+    for (int method : {8, 12}) {
+        const Figures inner = Repeat(1000, [&](int i) {
+            const auto row = static_cast<std::uint32_t>(static_cast<std::size_t>(i) * count / 1000);
+            const engine::Point at = layer->Feature(row).Extent().Center();
+            if (method == 12) {
+                return CountOf(layer->SearchShape(at, method, ""));
+            }
+            return CountOf(layer->SearchShape(
+                engine::Rectangle(at.X - 0.5, at.Y - 0.5, at.X + 0.5, at.Y + 0.5), method, ""));
+        });
+        std::snprintf(text, sizeof text, "%s at centres, method %d, mean of 1000",
+                      method == 8 ? "1 m square" : "point", method);
+        Report(text, inner.searchMs, "ms");
+        Report("  features found per search", inner.found / 1000.0, "");
+    }
     // The spatial-query loop: 1,000 small rectangles (a 1/200 of the width) one after another.
     const double small = extent.Width() / 400;
     const Figures loop = Repeat(1000, [&](int i) {

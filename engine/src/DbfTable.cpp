@@ -1,6 +1,8 @@
 #include "DbfTable.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -41,8 +43,8 @@ std::optional<double> ParseReal(std::string_view s) {
     }
     double v = 0;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) {
-        return std::nullopt;
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) {
+        return std::nullopt;  // "nan" and "inf" are damage, not numbers
     }
     return v;
 }
@@ -55,6 +57,7 @@ FieldType TypeOf(char kind, int width, int decimals) {
         case 'O':
             return FieldType::Double;
         case 'I':
+        case '+':
             return FieldType::Long;
         case 'D':
             return FieldType::Date;
@@ -134,9 +137,35 @@ std::string_view DbfTable::Raw(std::size_t row, std::size_t field) const {
             static_cast<std::size_t>(fields_[field].Size)};
 }
 
+std::optional<FieldValue> DbfTable::Binary(std::size_t row, std::size_t field) const {
+    const std::string_view raw = Raw(row, field);
+    switch (kinds_[field]) {
+        case 'I':
+        case '+':
+            if (raw.size() == 4) {
+                std::int32_t v;
+                std::memcpy(&v, raw.data(), sizeof v);  // little-endian, like every target
+                return FieldValue(std::int64_t{v});
+            }
+            return FieldValue(std::monostate{});
+        case 'O':
+            if (raw.size() == 8) {
+                double v;
+                std::memcpy(&v, raw.data(), sizeof v);
+                return std::isfinite(v) ? FieldValue(v) : FieldValue(std::monostate{});
+            }
+            return FieldValue(std::monostate{});
+        default:
+            return std::nullopt;
+    }
+}
+
 FieldValue DbfTable::Value(std::size_t row, std::size_t field) const {
     if (row >= rows_ || field >= fields_.size()) {
         return std::monostate{};
+    }
+    if (auto binary = Binary(row, field)) {
+        return *binary;
     }
     const std::string_view raw = Raw(row, field);
     switch (fields_[field].Type) {
@@ -194,6 +223,9 @@ FieldValue DbfTable::Value(std::size_t row, std::size_t field) const {
 std::optional<double> DbfTable::Number(std::size_t row, std::size_t field) const {
     if (row >= rows_ || field >= fields_.size()) {
         return std::nullopt;
+    }
+    if (auto binary = Binary(row, field)) {
+        return ValueNumber(*binary);
     }
     switch (fields_[field].Type) {
         case FieldType::Long:

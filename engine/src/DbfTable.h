@@ -8,10 +8,11 @@
 
 namespace engine::detail {
 
-/// A dBase III/IV table read in place from a memory-mapped file. Values are decoded on each
-/// access; text is converted from the table's code page (the .cpg file beside it, else the
-/// header's language byte, else Windows-1252) to UTF-8. A truncated file yields the records that
-/// are complete; fields that do not fit in the record are dropped.
+/// A dBase III/IV table (and the binary number fields of later dBase and FoxPro versions) read in
+/// place from a memory-mapped file. Values are decoded on each access; text is converted from the
+/// table's code page (the .cpg file beside it, else the header's language byte, else Windows-1252)
+/// to UTF-8. A truncated file yields the records that are complete; fields that do not fit in the
+/// record are dropped.
 class DbfTable final : public AttributeTable {
 public:
     /// Opens `path`; nullptr when it is not a readable dBase table. `cpgPath` may be "".
@@ -26,6 +27,9 @@ public:
 private:
     DbfTable() = default;
     std::string_view Raw(std::size_t row, std::size_t field) const;
+    /// Values of the binary field kinds (4-byte whole numbers 'I' and '+', 8-byte reals 'O');
+    /// nullopt for the kinds stored as text.
+    std::optional<FieldValue> Binary(std::size_t row, std::size_t field) const;
 
     MappedFile file_;
     std::vector<FieldInfo> fields_;

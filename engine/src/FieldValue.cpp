@@ -30,7 +30,7 @@ std::optional<double> TextNumber(const std::string& text) {
     }
     double v = 0;
     const auto r = std::from_chars(text.data() + b, text.data() + e, v);
-    if (r.ec != std::errc() || r.ptr != text.data() + e || b == e) {
+    if (r.ec != std::errc() || r.ptr != text.data() + e || b == e || !std::isfinite(v)) {
         return std::nullopt;
     }
     return v;

@@ -69,11 +69,82 @@ struct ImageLayer::Impl {
     int width = 0;
     int height = 0;
     int bands = 0;
+    int channels = 1;  // bands drawn: 1 (grey or palette), 3 (RGB) or 4 (RGBA)
+    // Bands of more than 8 bits (elevations, 16-bit scans) are stretched from their lowest to
+    // their highest value onto 0 to 255; reading them as bytes would clip almost everything.
+    bool stretch = false;
+    double low[4] = {0, 0, 0, 0};
+    double high[4] = {255, 255, 255, 255};
 
     ~Impl() {
         if (dataset != nullptr) {
             GDALClose(dataset);
         }
+    }
+
+    void SetUpChannels() {
+        channels = bands >= 3 ? std::min(bands, 4) : 1;
+        stretch = GDALGetRasterDataType(GDALGetRasterBand(dataset, 1)) != GDT_Byte;
+        for (int c = 0; stretch && c < std::min(channels, 3); ++c) {
+            double minMax[2] = {0, 255};
+            CPLPushErrorHandler(CPLQuietErrorHandler);
+            const CPLErr err =
+                GDALComputeRasterMinMax(GDALGetRasterBand(dataset, c + 1), TRUE, minMax);
+            CPLPopErrorHandler();
+            low[c] = err == CE_None && std::isfinite(minMax[0]) ? minMax[0] : 0.0;
+            high[c] = err == CE_None && std::isfinite(minMax[1]) ? minMax[1] : 255.0;
+            if (!(high[c] > low[c])) {
+                high[c] = low[c] + 1.0;
+            }
+        }
+        high[3] = 255.0;  // alpha keeps its meaning
+    }
+
+    /// Reads the source window (x0, y0)-(x1, y1) scaled to bw × bh cells into `bytes`
+    /// (`channels` per cell); `hidden` marks cells without data (the no-data value of a single
+    /// band, or a value that is not a number).
+    bool ReadWindow(int x0, int y0, int x1, int y1, int bw, int bh,
+                    std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>& hidden) const {
+        const std::size_t cells = static_cast<std::size_t>(bw) * static_cast<std::size_t>(bh);
+        const auto n = static_cast<std::size_t>(channels);
+        std::vector<float> values;
+        bytes.assign(cells * n, 0);
+        if (stretch) {
+            values.resize(cells * n);
+        }
+        const GDALDataType type = stretch ? GDT_Float32 : GDT_Byte;
+        const GSpacing size = stretch ? sizeof(float) : 1;
+        int bandList[4] = {1, 2, 3, 4};
+        GDALRasterIOExtraArg extra;
+        INIT_RASTERIO_EXTRA_ARG(extra);
+        extra.eResampleAlg = GRIORA_NearestNeighbour;
+        CPLPushErrorHandler(CPLQuietErrorHandler);
+        const CPLErr err = GDALDatasetRasterIOEx(
+            dataset, GF_Read, x0, y0, x1 - x0, y1 - y0,
+            stretch ? static_cast<void*>(values.data()) : static_cast<void*>(bytes.data()), bw, bh,
+            type, channels, bandList, channels * size, bw * channels * size, size, &extra);
+        CPLPopErrorHandler();
+        if (err != CE_None) {
+            return false;
+        }
+        int hasNoData = FALSE;
+        const double noData = GDALGetRasterNoDataValue(GDALGetRasterBand(dataset, 1), &hasNoData);
+        const bool checkNoData = channels == 1 && hasNoData;
+        hidden.assign(cells, 0);
+        for (std::size_t i = 0; i < cells; ++i) {
+            const double first =
+                stretch ? static_cast<double>(values[i * n]) : static_cast<double>(bytes[i * n]);
+            if (std::isnan(first) || (checkNoData && first == static_cast<float>(noData))) {
+                hidden[i] = 1;
+            }
+            for (std::size_t c = 0; stretch && c < n; ++c) {
+                const double v = values[i * n + c];
+                const double scaled = c < 3 ? (v - low[c]) / (high[c] - low[c]) * 255.0 : v;
+                bytes[i * n + c] = static_cast<std::uint8_t>(
+                    std::isnan(scaled) ? 0.0 : std::clamp(std::round(scaled), 0.0, 255.0));
+            }
+        }
+        return true;
     }
 
     void Place(const std::string& path) {
@@ -151,7 +222,9 @@ bool ImageLayer::SetFile(const std::string& file) {
             CPLPopErrorHandler();
         }
         if (impl->dataset == nullptr || GDALGetRasterCount(impl->dataset) < 1) {
-            if (error_.empty()) {
+            if (error_.empty() && ext == ".sid" && GDALGetDriverByName("MrSID") == nullptr) {
+                error_ = "this GDAL has no MrSID driver: " + path;
+            } else if (error_.empty()) {
                 error_ = "not a readable image: " + path;
             }
             return false;
@@ -159,6 +232,7 @@ bool ImageLayer::SetFile(const std::string& file) {
         impl->width = GDALGetRasterXSize(impl->dataset);
         impl->height = GDALGetRasterYSize(impl->dataset);
         impl->bands = GDALGetRasterCount(impl->dataset);
+        impl->SetUpChannels();
         impl->Place(path);
         impl_ = std::move(impl);
         Name = std::filesystem::path(path).stem().string();
@@ -233,22 +307,14 @@ bool ImageLayer::Render(const Rectangle& area, int width, int height,
     // Read no more source pixels than twice the target size; GDAL picks overviews itself.
     const int bw = std::min(x1 - x0, 2 * width);
     const int bh = std::min(y1 - y0, 2 * height);
-    const int channels = impl_->bands >= 3 ? std::min(impl_->bands, 4) : 1;
-    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(bw) * bh * channels);
-    int bandList[4] = {1, 2, 3, 4};
-    GDALRasterIOExtraArg extra;
-    INIT_RASTERIO_EXTRA_ARG(extra);
-    extra.eResampleAlg = GRIORA_NearestNeighbour;
-    CPLPushErrorHandler(CPLQuietErrorHandler);
-    const CPLErr err = GDALDatasetRasterIOEx(
-        impl_->dataset, GF_Read, x0, y0, x1 - x0, y1 - y0, buffer.data(), bw, bh, GDT_Byte,
-        channels, bandList, channels, static_cast<GSpacing>(bw) * channels, 1, &extra);
-    CPLPopErrorHandler();
-    if (err != CE_None) {
+    const int channels = impl_->channels;
+    std::vector<std::uint8_t> buffer, hidden;
+    if (!impl_->ReadWindow(x0, y0, x1, y1, bw, bh, buffer, hidden)) {
         return false;
     }
-    GDALColorTableH table =
-        channels == 1 ? GDALGetRasterColorTable(GDALGetRasterBand(impl_->dataset, 1)) : nullptr;
+    GDALColorTableH table = channels == 1 && !impl_->stretch
+                                ? GDALGetRasterColorTable(GDALGetRasterBand(impl_->dataset, 1))
+                                : nullptr;
     std::uint32_t palette[256];
     for (int i = 0; i < 256; ++i) {
         std::uint32_t rgb =
@@ -261,15 +327,6 @@ bool ImageLayer::Render(const Rectangle& area, int width, int height,
                   std::uint32_t(std::clamp<short>(e->c3, 0, 255));
         }
         palette[i] = rgb;
-    }
-    if (channels == 1) {
-        // Cells without data are not drawn.
-        int hasNoData = FALSE;
-        const double noData =
-            GDALGetRasterNoDataValue(GDALGetRasterBand(impl_->dataset, 1), &hasNoData);
-        if (hasNoData && noData >= 0 && noData <= 255 && noData == std::floor(noData)) {
-            palette[static_cast<int>(noData)] = 0;
-        }
     }
     const std::uint32_t transparentRgb = ((TransparentColor & 0xFF) << 16) |
                                          (TransparentColor & 0xFF00) |
@@ -287,7 +344,11 @@ bool ImageLayer::Render(const Rectangle& area, int width, int height,
             }
             const int bx = std::min(bw - 1, static_cast<int>((px - x0) * sx));
             const int by = std::min(bh - 1, static_cast<int>((py - y0) * sy));
-            const std::uint8_t* s = &buffer[(static_cast<std::size_t>(by) * bw + bx) * channels];
+            const std::size_t cell = static_cast<std::size_t>(by) * bw + bx;
+            if (hidden[cell] != 0) {
+                continue;  // cells without data are not drawn
+            }
+            const std::uint8_t* s = &buffer[cell * channels];
             std::uint32_t argb = channels == 1 ? palette[s[0]]
                                                : 0xFF000000u | (std::uint32_t(s[0]) << 16) |
                                                      (std::uint32_t(s[1]) << 8) | s[2];

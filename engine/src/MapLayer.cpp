@@ -155,6 +155,12 @@ bool MapLayer::SetFile(const std::string& dataSource) {
                 error_ = "not found: " + source.path;
             } else {
                 ok = detail::LoadShapefile(path, *data, error_);
+                std::string ogrError;
+                if (!ok && detail::LoadOgr(source, *data, ogrError)) {
+                    // Shape types the direct reader leaves to OGR (multipatches).
+                    ok = true;
+                    error_.clear();
+                }
             }
         } else {
             ok = detail::LoadOgr(source, *data, error_);

@@ -8,7 +8,9 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <unordered_set>
 
+#include "CoverageTopology.h"
 #include "PathLookup.h"
 
 namespace engine::detail {
@@ -170,6 +172,13 @@ FieldValue ValueOf(OGRFeatureH f, int index, FieldType type) {
     return std::string(OGR_F_GetFieldAsString(f, index));
 }
 
+bool Unique(const std::vector<std::int64_t>& ids) {
+    std::unordered_set<std::int64_t> seen;
+    seen.reserve(ids.size());
+    return std::all_of(ids.begin(), ids.end(),
+                       [&](std::int64_t id) { return seen.insert(id).second; });
+}
+
 /// Whether a feature belongs to the CAD kind asked for, and as what family it is stored.
 Family Accept(CadKind kind, OGRFeatureH f, Family family, bool closedLine) {
     switch (kind) {
@@ -313,8 +322,9 @@ bool ReadLayers(const std::vector<OGRLayerH>& layers, CadKind kind, bool cad, La
         table->AddRow(std::move(pf.values));
         pf = PendingFeature{};
     }
-    if (identity || layers.size() > 1) {
-        // Ids of several layers may repeat; row numbers are unique.
+    if (identity || layers.size() > 1 || !Unique(data.featureIds)) {
+        // FeatureId keys the selection: ids of several layers, or of a source whose ids repeat
+        // (a field used as id, features without one), give way to row numbers, which are unique.
         data.featureIds.clear();
     }
     data.featureIds.shrink_to_fit();
@@ -338,50 +348,55 @@ GIntBig Features(OGRLayerH layer) {
     return OGR_L_GetFeatureCount(layer, TRUE);
 }
 
-/// The coverage layer that holds a table kind (and subclass).
+/// The coverage layer that holds a table kind (and subclass). Subclass layers are named after
+/// their files: "<subclass>.pal" for regions, "<subclass>.txt" for annotation.
 OGRLayerH CoverageLayer(GDALDatasetH ds, const DataSourceText& source) {
-    std::map<std::string, OGRLayerH> byName;
-    for (int i = 0; i < GDALDatasetGetLayerCount(ds); ++i) {
-        OGRLayerH layer = GDALDatasetGetLayer(ds, i);
-        byName[Upper(OGR_L_GetName(layer))] = layer;
-    }
-    auto named = [&](const std::string& name) -> OGRLayerH {
-        const auto it = byName.find(name);
-        return it == byName.end() ? nullptr : it->second;
-    };
-    const std::string sub = Upper(source.subclass);
-    if (!sub.empty()) {
-        // Subclass layers: region (pat), annotation (tat) and route (rat) subclasses.
-        const std::vector<std::string> prefixes =
-            source.table == "tat"   ? std::vector<std::string>{"TX6", "TX7", "TXT"}
-            : source.table == "pat" ? std::vector<std::string>{"RPL", "PAL"}
-                                    : std::vector<std::string>{"RXP", "RPL"};
-        if (OGRLayerH l = named(sub)) {
-            return l;
-        }
-        for (const auto& [name, layer] : byName) {
-            for (const auto& prefix : prefixes) {
-                if (name.rfind(prefix, 0) == 0 && name.find(sub) != std::string::npos) {
-                    return layer;
-                }
+    auto named = [&](const std::string& name, Family family) -> OGRLayerH {
+        for (int i = 0; i < GDALDatasetGetLayerCount(ds); ++i) {
+            OGRLayerH layer = GDALDatasetGetLayer(ds, i);
+            if (Upper(OGR_L_GetName(layer)) == Upper(name) &&
+                FamilyOf(OGR_L_GetGeomType(layer)) == family) {
+                return layer;
             }
         }
         return nullptr;
+    };
+    if (!source.subclass.empty()) {
+        if (source.table == "pat") {
+            return named(source.subclass, Family::Polygon);
+        }
+        return source.table == "tat" ? named(source.subclass, Family::Point) : nullptr;
     }
     if (source.table == "aat" || source.table.empty()) {
-        return named("ARC");
+        return named("ARC", Family::Line);
     }
     if (source.table == "pat") {
-        OGRLayerH pal = named("PAL");
+        OGRLayerH pal = named("PAL", Family::Polygon);
         if (pal != nullptr && Features(pal) > 0) {
             return pal;
         }
-        return named("LAB") != nullptr ? named("LAB") : pal;
+        OGRLayerH lab = named("LAB", Family::Point);
+        return lab != nullptr ? lab : pal;
     }
     if (source.table == "txt") {
-        return named("TXT") != nullptr ? named("TXT") : named("TX6");
+        return named("TXT", Family::Point);
     }
     return nullptr;
+}
+
+/// Node tables and route systems have no OGR layer: they are built from the arcs and the
+/// coverage's INFO tables.
+bool LoadTopology(GDALDatasetH ds, const DataSourceText& source, const std::string& path,
+                  LayerData& data, std::string& error) {
+    OGRLayerH arcs = GDALDatasetGetLayerByName(ds, "ARC");
+    if (arcs == nullptr) {
+        error = "the coverage " + path + " has no arcs";
+        return false;
+    }
+    if (source.table == "nat" && source.subclass.empty()) {
+        return LoadCoverageNodes(arcs, path, data, error);
+    }
+    return LoadCoverageRoutes(arcs, path, Upper(source.subclass), data, error);
 }
 
 /// The layer of a plain vector file: for E00 files the polygons, arcs or labels, for other
@@ -421,6 +436,10 @@ bool LoadOgr(const DataSourceText& source, LayerData& data, std::string& error) 
             if (!ds) {
                 error = "not an ARC/INFO coverage: " + path;
                 return false;
+            }
+            if ((source.table == "nat" && source.subclass.empty()) ||
+                (source.table == "rat" && !source.subclass.empty())) {
+                return LoadTopology(ds.get(), source, path, data, error);
             }
             if (OGRLayerH layer = CoverageLayer(ds.get(), source)) {
                 layers.push_back(layer);

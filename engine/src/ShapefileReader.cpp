@@ -61,32 +61,48 @@ struct RecordBytes {
     std::size_t size = 0;
 };
 
-/// Where the records are: from the .shx when it is sound, otherwise by walking the .shp.
-std::vector<RecordBytes> LocateRecords(const MappedFile& shp, const MappedFile& shx) {
-    std::vector<RecordBytes> records;
+/// Walks the .shp from `offset` record by record, each record header giving the next one.
+void WalkRecords(const MappedFile& shp, std::size_t offset, std::vector<RecordBytes>& records) {
     const std::size_t size = shp.Size();
-    if (shx.IsOpen() && shx.Size() >= 100) {
-        const std::size_t count = (shx.Size() - 100) / 8;
-        records.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const unsigned char* entry = shx.Data() + 100 + 8 * i;
-            const std::size_t offset = std::size_t{BigEndian32(entry)} * 2;
-            const std::size_t length = std::size_t{BigEndian32(entry + 4)} * 2;
-            if (offset < 100 || offset + 8 > size) {
-                break;  // the .shp ends before this record: the rest is gone
-            }
-            const std::size_t available = std::min(length, size - offset - 8);
-            records.push_back({shp.Data() + offset + 8, available});
-        }
-        return records;
-    }
-    std::size_t offset = 100;
     while (offset + 8 <= size) {
         const std::size_t length = std::size_t{BigEndian32(shp.Data() + offset + 4)} * 2;
         const std::size_t available = std::min(length, size - offset - 8);
         records.push_back({shp.Data() + offset + 8, available});
         offset += 8 + length;
     }
+}
+
+/// Where the records are: from the .shx when it is sound, otherwise by walking the .shp. An
+/// index entry is sound when the record header it points at carries the entry's record number
+/// and length; one unsound entry means the index cannot be trusted at all. Records after the last
+/// one the index lists (a .shx cut short) are found by walking on.
+std::vector<RecordBytes> LocateRecords(const MappedFile& shp, const MappedFile& shx) {
+    std::vector<RecordBytes> records;
+    const std::size_t size = shp.Size();
+    if (!shx.IsOpen() || shx.Size() < 100) {
+        WalkRecords(shp, 100, records);
+        return records;
+    }
+    const std::size_t count = (shx.Size() - 100) / 8;
+    records.reserve(count);
+    std::size_t end = 100;  // where the last indexed record ends
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned char* entry = shx.Data() + 100 + 8 * i;
+        const std::size_t offset = std::size_t{BigEndian32(entry)} * 2;
+        const std::size_t length = std::size_t{BigEndian32(entry + 4)} * 2;
+        if (offset >= 100 && offset + 8 > size) {
+            return records;  // the .shp ends before this record: the rest is gone
+        }
+        if (offset < 100 || BigEndian32(shp.Data() + offset) != i + 1 ||
+            BigEndian32(shp.Data() + offset + 4) * std::size_t{2} != length) {
+            records.clear();
+            WalkRecords(shp, 100, records);
+            return records;
+        }
+        records.push_back({shp.Data() + offset + 8, std::min(length, size - offset - 8)});
+        end = std::max(end, offset + 8 + length);
+    }
+    WalkRecords(shp, end, records);
     return records;
 }
 
@@ -98,8 +114,14 @@ struct MultiLayout {
     const unsigned char* xy = nullptr;
 };
 
+/// True when a record holds a shape of the layer's type (a null shape or a record of another
+/// type, which a sound file never has, gives no geometry).
+bool HoldsShape(const RecordBytes& r, ShapeType type) {
+    return r.size >= 4 && LayerTypeOf(Little32(r.data)) == type;
+}
+
 std::optional<MultiLayout> Layout(const RecordBytes& r, ShapeType type) {
-    if (r.size < 4 || Little32(r.data) == 0) {
+    if (!HoldsShape(r, type)) {
         return std::nullopt;
     }
     MultiLayout m;
@@ -147,7 +169,7 @@ std::optional<std::pair<std::int32_t, std::int32_t>> PartRange(const MultiLayout
 void LoadPoints(const std::vector<RecordBytes>& records, GeometryStore& store) {
     store.Reserve(records.size(), 0, 0);
     for (const auto& r : records) {
-        if (r.size >= 20 && Little32(r.data) != 0) {
+        if (r.size >= 20 && HoldsShape(r, ShapeType::Point)) {
             store.AddPoint(LittleDouble(r.data + 4), LittleDouble(r.data + 12));
         } else {
             store.AddPoint(NAN, NAN);

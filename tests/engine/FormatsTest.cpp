@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "TestFiles.h"
 #include "engine/Layers.h"
 #include "engine/MapLayer.h"
@@ -153,4 +155,58 @@ TEST(CadTest, DgnDrawingsFilterTheSameWay) {
     EXPECT_EQ(areas.ShapeType(), 23);
     EXPECT_EQ(areas.Records().Count(), 1);
     EXPECT_DOUBLE_EQ(std::get<Polygon>(areas.Records().Shape()).Area(), 8.0);
+}
+
+TEST(OtherFormatsTest, RepeatedSourceIdsGiveWayToRowNumbers) {
+    // A virtual layer that takes its ids from a column holding 5 twice.
+    enginetest::TempFolder dir;
+    enginetest::WriteText(dir.File("pts.csv"), "code,x,y\n5,1,1\n5,2,2\n7,3,3\n");
+    enginetest::WriteText(
+        dir.File("pts.vrt"),
+        "<OGRVRTDataSource><OGRVRTLayer name=\"pts\"><SrcDataSource>" + dir.File("pts.csv") +
+            "</SrcDataSource><FID>code</FID><GeometryType>wkbPoint</GeometryType>"
+            "<GeometryField encoding=\"PointFromColumns\" x=\"x\" y=\"y\"/></OGRVRTLayer>"
+            "</OGRVRTDataSource>");
+    MapLayer layer(dir.File("pts.vrt"));
+    ASSERT_TRUE(layer.Valid()) << layer.OpenError();
+    std::vector<std::int64_t> ids;
+    Recordset rs = layer.Records();
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        ids.push_back(rs.FeatureId());
+    }
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{0, 1, 2}));
+    EXPECT_EQ(std::get<Point>(layer.SearchExpression("FeatureId = 1")->Shape()), (Point{2, 2}));
+}
+
+TEST(OtherFormatsTest, RandomlyDamagedDrawingsAndExchangeFilesNeverCrash) {
+    enginetest::TempFolder dir;
+    const std::string dxf = MakeDrawing(dir);
+    const std::string dgn = dir.File("site.dgn");
+    ASSERT_TRUE(enginetest::WriteVector(dgn, "DGN", wkbUnknown, {},
+                                        {{"POINT(1 1)", {}}, {"LINESTRING(0 0,5 5,9 1)", {}}}));
+    const std::string e00 = std::string(ENGINE_TEST_DATA) + "/arcs.e00";
+    std::mt19937 rng(11);
+    for (const auto& [original, prefix] :
+         {std::pair{dxf, "[CADLine]"}, std::pair{dgn, "[CAD]"}, std::pair{e00, ""}}) {
+        const std::string bad =
+            dir.File("bad" + std::filesystem::path(original).extension().string());
+        for (int round = 0; round < 40; ++round) {
+            std::filesystem::copy_file(original, bad,
+                                       std::filesystem::copy_options::overwrite_existing);
+            const auto size = std::filesystem::file_size(bad);
+            for (int k = 0; k < 5; ++k) {
+                const auto at = std::uniform_int_distribution<std::size_t>(0, size - 1)(rng);
+                enginetest::Patch(bad, at, {static_cast<unsigned char>(rng())});
+            }
+            if (round % 3 == 0) {
+                enginetest::Truncate(bad,
+                                     std::uniform_int_distribution<std::uintmax_t>(0, size)(rng));
+            }
+            MapLayer layer(prefix + bad);
+            if (layer.Valid()) {
+                (void)layer.SearchShape(Rectangle(0, 0, 10, 10), 6, "");
+                (void)layer.Records().CalculateStatistics("FeatureId");
+            }
+        }
+    }
 }

@@ -188,3 +188,167 @@ TEST(ImageLayerTest, NoDataCellsAreNotDrawn) {
     ASSERT_TRUE(layer.Valid());
     EXPECT_EQ(RenderAll(layer), (std::vector<std::uint32_t>{0, 0xFFC8C8C8}));
 }
+
+namespace {
+
+// A 4 × 2 picture in three bands: red, green, blue and white on the top row, black, grey,
+// yellow and cyan below.
+constexpr std::uint32_t kTopRow[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+constexpr std::uint32_t kBottomRow[4] = {0xFF000000, 0xFF808080, 0xFFFFFF00, 0xFF00FFFF};
+
+unsigned char Channel(int x, int y, int band) {
+    const std::uint32_t argb = (y == 0 ? kTopRow : kBottomRow)[x];
+    return static_cast<unsigned char>(argb >> (16 - 8 * band));
+}
+
+/// The picture's bytes in a band layout: "bsq" band after band, "bil" band after band in each
+/// row, "bip" the bands of each pixel together.
+std::vector<unsigned char> Interleaved(const std::string& layout) {
+    std::vector<unsigned char> out;
+    for (int outer = 0; outer < (layout == "bsq" ? 3 : 2); ++outer) {
+        for (int middle = 0; middle < (layout == "bsq" ? 2 : layout == "bil" ? 3 : 4); ++middle) {
+            for (int inner = 0; inner < (layout == "bip" ? 3 : 4); ++inner) {
+                if (layout == "bsq") {
+                    out.push_back(Channel(inner, middle, outer));
+                } else if (layout == "bil") {
+                    out.push_back(Channel(inner, outer, middle));
+                } else {
+                    out.push_back(Channel(middle, outer, inner));
+                }
+            }
+        }
+    }
+    return out;
+}
+
+/// Writes the picture with a GDAL driver (through an in-memory copy).
+bool WriteWithGdal(const std::string& path, const char* driver, bool georeferenced) {
+    GDALAllRegister();
+    GDALDatasetH mem = GDALCreate(GDALGetDriverByName("MEM"), "", 4, 2, 3, GDT_Byte, nullptr);
+    std::vector<unsigned char> bands = Interleaved("bsq");
+    if (GDALDatasetRasterIO(mem, GF_Write, 0, 0, 4, 2, bands.data(), 4, 2, GDT_Byte, 3, nullptr, 0,
+                            0, 0) != CE_None) {
+        GDALClose(mem);
+        return false;
+    }
+    if (georeferenced) {
+        double transform[6] = {500, 25, 0, 900, 0, -25};
+        GDALSetGeoTransform(mem, transform);
+    }
+    GDALDatasetH out = GDALCreateCopy(GDALGetDriverByName(driver), path.c_str(), mem, FALSE,
+                                      nullptr, nullptr, nullptr);
+    GDALClose(mem);
+    if (out == nullptr) {
+        return false;
+    }
+    GDALClose(out);
+    return true;
+}
+
+}  // namespace
+
+TEST(ImageLayerTest, RasterFormatsPlacedByWorldFileOrTheirOwnGeoreferencing) {
+    enginetest::TempFolder dir;
+    const std::string world = "25\n0\n0\n-25\n512.5\n887.5\n";  // the same place as below
+    struct Case {
+        const char* file;
+        const char* world;  // world file written beside it, "" for none
+        bool exactColours;  // false for lossy JPEG
+    };
+    const Case cases[] = {
+        {"plain.tif", "plain.tfw", true},
+        {"short.tff", "short.tfw", true},
+        {"any.tif", "any.wld", true},
+        {"photo.jpg", "photo.jgw", false},
+        {"photo2.jpeg", "photo2.jgw", false},
+        {"multi.bil", "multi.blw", true},
+        {"multi.bip", "multi.bpw", true},
+        {"multi.bsq", "multi.bqw", true},
+        {"erdas.img", "", true},
+        {"erdas.lan", "erdas.lnw", true},
+        {"own.tif", "", true},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.File(c.file);
+        const std::string ext = std::filesystem::path(path).extension().string();
+        if (ext == ".bip" || ext == ".bsq") {
+            enginetest::WriteBytes(path, Interleaved(ext.substr(1)));
+            enginetest::WriteText(
+                dir.File(std::filesystem::path(c.file).stem().string() + ".hdr"),
+                "BYTEORDER I\nLAYOUT " + ext.substr(1) + "\nNROWS 2\nNCOLS 4\nNBANDS 3\nNBITS 8\n");
+        } else {
+            const char* driver = ext == ".jpg" || ext == ".jpeg" ? "JPEG"
+                                 : ext == ".bil"                 ? "EHdr"
+                                 : ext == ".img"                 ? "HFA"
+                                 : ext == ".lan"                 ? "LAN"
+                                                                 : "GTiff";
+            const bool own = *c.world == '\0';
+            ASSERT_TRUE(WriteWithGdal(path, driver, own)) << c.file;
+        }
+        if (*c.world != '\0') {
+            enginetest::WriteText(dir.File(c.world), world);
+        }
+        ImageLayer layer(path);
+        ASSERT_TRUE(layer.Valid()) << c.file << ": " << layer.OpenError();
+        EXPECT_EQ(layer.Extent(), Rectangle(500, 850, 600, 900)) << c.file;
+        std::vector<std::uint32_t> pixels;
+        ASSERT_TRUE(layer.Render(layer.Extent(), 4, 2, pixels)) << c.file;
+        if (c.exactColours) {
+            for (int x = 0; x < 4; ++x) {
+                EXPECT_EQ(pixels[x], kTopRow[x]) << c.file << " top " << x;
+                EXPECT_EQ(pixels[4 + x], kBottomRow[x]) << c.file << " bottom " << x;
+            }
+        }
+    }
+}
+
+TEST(ImageLayerTest, MrSidWithoutItsDriverAndUnreadRasterKindsAreInvalid) {
+    enginetest::TempFolder dir;
+    enginetest::WriteText(dir.File("scan.sid"), "msid");
+    ImageLayer sid(dir.File("scan.sid"));
+    EXPECT_FALSE(sid.Valid());
+    if (GDALGetDriverByName("MrSID") == nullptr) {
+        EXPECT_NE(sid.OpenError().find("MrSID"), std::string::npos) << sid.OpenError();
+    }
+    enginetest::WriteText(dir.File("old.rlc"), "RLC");
+    EXPECT_FALSE(ImageLayer(dir.File("old.rlc")).Valid());
+}
+
+TEST(ImageLayerTest, DeepRastersAreStretchedFromTheirLowestToTheirHighestValue) {
+    // 16-bit elevations and 32-bit reals would be clipped to white if read as bytes.
+    enginetest::TempFolder dir;
+    GDALAllRegister();
+    struct Case {
+        const char* file;
+        GDALDataType type;
+        std::vector<double> cells;
+        double noData;
+        std::vector<std::uint32_t> expected;
+    };
+    const Case cases[] = {
+        {"dem16.tif",
+         GDT_Int16,
+         {1000, 3000, -9999, 2000},
+         -9999,
+         {0xFF000000, 0xFFFFFFFF, 0, 0xFF808080}},
+        {"real.tif",
+         GDT_Float32,
+         {-0.5, NAN, 0.5, 0.0},
+         -1e30,
+         {0xFF000000, 0, 0xFFFFFFFF, 0xFF808080}},
+    };
+    for (const auto& c : cases) {
+        const std::string tif = dir.File(c.file);
+        GDALDatasetH ds =
+            GDALCreate(GDALGetDriverByName("GTiff"), tif.c_str(), 4, 1, 1, c.type, nullptr);
+        GDALRasterBandH band = GDALGetRasterBand(ds, 1);
+        std::vector<double> cells = c.cells;
+        ASSERT_EQ(GDALRasterIO(band, GF_Write, 0, 0, 4, 1, cells.data(), 4, 1, GDT_Float64, 0, 0),
+                  CE_None);
+        GDALSetRasterNoDataValue(band, c.noData);
+        GDALClose(ds);
+        ImageLayer layer(tif);
+        ASSERT_TRUE(layer.Valid()) << c.file;
+        EXPECT_EQ(RenderAll(layer), c.expected) << c.file;
+    }
+}

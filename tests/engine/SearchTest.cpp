@@ -26,6 +26,12 @@ std::vector<FeatureSpec> RandomFeatures(OGRwkbGeometryType type, int count, unsi
         const double x = pos(rng), y = pos(rng);
         if (type == wkbPoint) {
             wkt << "POINT(" << x << " " << y << ")";
+        } else if (type == wkbMultiPoint) {
+            wkt << "MULTIPOINT((" << x << " " << y << ")";
+            for (int k = 0; k < i % 4; ++k) {
+                wkt << ",(" << x + size(rng) - 6 << " " << y + size(rng) - 6 << ")";
+            }
+            wkt << ")";
         } else if (type == wkbLineString) {
             wkt << "LINESTRING(" << x << " " << y;
             for (int k = 0; k < 4; ++k) {
@@ -54,6 +60,9 @@ std::vector<FeatureSpec> RandomFeatures(OGRwkbGeometryType type, int count, unsi
     if (type == wkbPoint) {
         features.push_back({"POINT(40 40)", {count}});
         features.push_back({"POINT(20 45)", {count + 1}});
+    } else if (type == wkbMultiPoint) {
+        features.push_back({"MULTIPOINT((40 40),(45 30))", {count}});
+        features.push_back({"MULTIPOINT((20 45),(21 44))", {count + 1}});
     } else if (type == wkbLineString) {
         features.push_back({"LINESTRING(40 40,45 30)", {count}});
         features.push_back({"LINESTRING(20 45,60 45)", {count + 1}});
@@ -172,6 +181,10 @@ TEST_P(SearchTest, EveryMethodAgreesWithGeosPredicates) {
         enginetest::WriteVector(shp, "ESRI Shapefile", type, {{"ID", OFTInteger, 9}}, features));
     MapLayer layer(shp);
     ASSERT_TRUE(layer.Valid());
+    EXPECT_EQ(layer.ShapeType(), type == wkbPoint        ? 21
+                                 : type == wkbMultiPoint ? 24
+                                 : type == wkbLineString ? 22
+                                                         : 23);
 
     // The reference reads the same file back through OGR, so both see the same coordinates.
     GeosReference geos;
@@ -194,7 +207,8 @@ TEST_P(SearchTest, EveryMethodAgreesWithGeosPredicates) {
         for (int method : {0, 2, 6, 8, 9, 12}) {
             std::vector<std::int64_t> expected;
             for (std::size_t i = 0; i < stored.size(); ++i) {
-                if (geos.Expected(method, stored[i], shape, type == wkbPoint)) {
+                if (geos.Expected(method, stored[i], shape,
+                                  type == wkbPoint || type == wkbMultiPoint)) {
                     expected.push_back(static_cast<std::int64_t>(i));
                 }
             }
@@ -220,7 +234,8 @@ TEST_P(SearchTest, EveryMethodAgreesWithGeosPredicates) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SearchTest, ::testing::Values(wkbPoint, wkbLineString, wkbPolygon));
+INSTANTIATE_TEST_SUITE_P(Kinds, SearchTest,
+                         ::testing::Values(wkbPoint, wkbMultiPoint, wkbLineString, wkbPolygon));
 
 TEST(SearchEdgeTest, PointInPolygonSelfIntersectionAndBadArguments) {
     enginetest::TempFolder dir;
@@ -307,4 +322,57 @@ TEST(SearchEdgeTest, DeepIndexFindsExactlyWhatAScanFinds) {
         ASSERT_EQ(IdsOf(layer.SearchShape(r, 0, "")), expected) << q;
     }
     EXPECT_EQ(IdsOf(layer.SearchShape(Rectangle(1, 2, 1, 2), 6, "")).size(), 2000u);
+}
+
+TEST(SearchEdgeTest, MethodMeaningsOnHandPickedCases) {
+    // One small layer of each kind around the square (0 0, 10 10); each row: a search shape,
+    // a method and the features it must find, as documented in MapLayer.h. GEOS gives the same
+    // answers (the random comparison above); these rows pin the cases the documentation names.
+    enginetest::TempFolder dir;
+    const std::string polys = dir.File("polys.shp"), lines = dir.File("lines.shp"),
+                      points = dir.File("points.shp");
+    ASSERT_TRUE(enginetest::WriteVector(
+        polys, "ESRI Shapefile", wkbPolygon, {{"ID", OFTInteger, 4}},
+        {{"POLYGON((0 0,0 10,10 10,10 0,0 0),(4 4,6 4,6 6,4 6,4 4))", {0}},  // square, hole
+         {"POLYGON((2 1,2 2,3 2,3 1,2 1))", {1}},                            // small, inside
+         {"POLYGON((20 20,20 21,21 21,21 20,20 20))", {2}}}));               // far away
+    ASSERT_TRUE(enginetest::WriteVector(lines, "ESRI Shapefile", wkbLineString,
+                                        {{"ID", OFTInteger, 4}},
+                                        {{"LINESTRING(1 1,3 3)", {0}},       // inside the square
+                                         {"LINESTRING(-5 5,15 5)", {1}},     // across it
+                                         {"LINESTRING(10 0,12 0)", {2}}}));  // from its corner
+    ASSERT_TRUE(enginetest::WriteVector(
+        points, "ESRI Shapefile", wkbPoint, {{"ID", OFTInteger, 4}},
+        {{"POINT(5 5)", {0}}, {"POINT(10 5)", {1}}, {"POINT(11 11)", {2}}}));
+    MapLayer polyLayer(polys), lineLayer(lines), pointLayer(points);
+    const Rectangle square(0, 0, 10, 10);
+    const Rectangle inner(1.5, 0.5, 3.5, 2.5);  // holds polygon 1, inside polygon 0
+    struct Case {
+        const char* what;
+        MapLayer* layer;
+        Shape shape;
+        int method;
+        std::vector<std::int64_t> expected;
+    };
+    const Case cases[] = {
+        {"extent of a far point", &polyLayer, Point{20.5, 20.5}, 0, {2}},
+        {"square's edge is a line", &polyLayer, square, 2, {0}},
+        {"inner rectangle crosses no edge of 0", &polyLayer, inner, 2, {}},
+        {"area intersect", &polyLayer, inner, 6, {0, 1}},
+        {"point in the hole", &polyLayer, Point{5, 5}, 12, {}},
+        {"point on the boundary", &polyLayer, Point{10, 5}, 12, {0}},
+        {"polygons containing the rectangle", &polyLayer, inner, 8, {0}},
+        {"polygons inside the square", &polyLayer, square, 9, {0, 1}},
+        {"lines crossing the square's outline", &lineLayer, square, 2, {1, 2}},
+        {"lines touching the square", &lineLayer, square, 6, {0, 1, 2}},
+        {"lines inside the square", &lineLayer, square, 9, {0}},
+        {"no line contains an area", &lineLayer, square, 8, {}},
+        {"a line contains a point on it", &lineLayer, Point{2, 2}, 8, {0}},
+        {"points cross lines as they intersect", &pointLayer, square, 2, {0, 1}},
+        {"points in the square, edge included", &pointLayer, square, 9, {0, 1}},
+        {"a point contains only itself", &pointLayer, Point{10, 5}, 8, {1}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IdsOf(c.layer->SearchShape(c.shape, c.method, "")), c.expected) << c.what;
+    }
 }

@@ -326,3 +326,118 @@ TEST(ShapefileDamageTest, RandomlyDamagedFilesNeverCrash) {
         (void)layer.Records().CalculateStatistics("AREA");
     }
 }
+
+TEST(ShapefileDamageTest, UnsoundIndexIsSetAsideAndShortIndexIsWalkedOn) {
+    enginetest::TempFolder dir;
+    const std::string shp = MakePoints(dir, 10);
+    auto pointsOf = [&] {
+        std::vector<Rectangle> extents;  // a point's extent is the point; none when null
+        Recordset rs = MapLayer(shp).Records();
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            extents.push_back(ShapeExtent(rs.Shape()));
+        }
+        return extents;
+    };
+    const auto expected = pointsOf();
+    ASSERT_EQ(expected.size(), 10u);
+    // Entry 4 pointing at record 6: the index is not trusted, the .shp is walked instead.
+    enginetest::Patch(dir.File("pts.shx"), 100 + 8 * 3, {0, 0, 0, 50 + 14 * 5});
+    EXPECT_EQ(pointsOf(), expected);
+    // An index that lists only the first five records: the other five are still found.
+    MakePoints(dir, 10);
+    enginetest::Truncate(dir.File("pts.shx"), 100 + 8 * 5);
+    EXPECT_EQ(pointsOf(), expected);
+    // A record claiming another shape type has no geometry.
+    MakePoints(dir, 10);
+    enginetest::Patch(shp, 100 + 28 * 2 + 8, {3, 0, 0, 0});
+    const auto patched = pointsOf();
+    EXPECT_TRUE(patched[2].IsEmpty());
+    EXPECT_EQ(patched[3], expected[3]);
+}
+
+TEST(ShapefileTypesTest, MultipatchesOpenThroughOgr) {
+    enginetest::TempFolder dir;
+    const std::string shp = dir.File("roofs.shp");
+    char** options = CSLSetNameValue(nullptr, "SHPT", "MULTIPATCH");
+    ASSERT_TRUE(enginetest::WriteVector(shp, "ESRI Shapefile", wkbPolygon25D,
+                                        {{"ID", OFTInteger, 4}},
+                                        {{"POLYGON Z((0 0 1,4 0 1,4 4 1,0 0 1))", {7}}}, options));
+    CSLDestroy(options);
+    MapLayer layer(shp);
+    ASSERT_TRUE(layer.Valid()) << layer.OpenError();
+    EXPECT_EQ(layer.ShapeType(), 23);
+    EXPECT_DOUBLE_EQ(std::get<Polygon>(layer.Records().Shape()).Area(), 8.0);
+    EXPECT_EQ(layer.Records().Fields("ID")->Text(), "7");
+}
+
+TEST(ShapefileTypesTest, BinaryDbaseNumberFields) {
+    // A dBase table with a 4-byte whole number ('I') and an 8-byte real ('O'), as later dBase
+    // and FoxPro versions write them, beside a two-point shapefile.
+    enginetest::TempFolder dir;
+    const std::string shp = MakePoints(dir, 2);
+    std::vector<unsigned char> dbf(32, 0);
+    dbf[0] = 0x30;
+    dbf[4] = 2;                // records
+    dbf[8] = 32 + 2 * 32 + 1;  // header size
+    dbf[10] = 1 + 4 + 8;       // record size
+    for (const auto& [name, kind, width] : {std::tuple{"N", 'I', 4}, std::tuple{"R", 'O', 8}}) {
+        std::vector<unsigned char> field(32, 0);
+        field[0] = static_cast<unsigned char>(name[0]);
+        field[11] = static_cast<unsigned char>(kind);
+        field[16] = static_cast<unsigned char>(width);
+        dbf.insert(dbf.end(), field.begin(), field.end());
+    }
+    dbf.push_back(0x0D);
+    for (const auto& [n, r] : {std::pair{-7, 2.5}, std::pair{123456, -0.125}}) {
+        dbf.push_back(' ');
+        const auto* nb = reinterpret_cast<const unsigned char*>(&n);
+        const auto* rb = reinterpret_cast<const unsigned char*>(&r);
+        dbf.insert(dbf.end(), nb, nb + 4);
+        dbf.insert(dbf.end(), rb, rb + 8);
+    }
+    enginetest::WriteBytes(dir.File("pts.dbf"), dbf);
+    MapLayer layer(shp);
+    ASSERT_TRUE(layer.Valid());
+    EXPECT_EQ(layer.TableDesc().FieldType(0), 3);
+    EXPECT_EQ(layer.TableDesc().FieldType(1), 5);
+    Recordset rs = layer.Records();
+    EXPECT_EQ(std::get<std::int64_t>(rs.Fields("N")->Value), -7);
+    EXPECT_DOUBLE_EQ(std::get<double>(rs.Fields("R")->Value), 2.5);
+    EXPECT_EQ(layer.SearchExpression("N > 0 AND R < 0")->FeatureId(), 1);
+    EXPECT_DOUBLE_EQ(layer.Records().CalculateStatistics("N")->Sum, 123449);
+}
+
+TEST(ShapefileTypesTest, MultipointLayersGivePointsShapes) {
+    enginetest::TempFolder dir;
+    const std::vector<FeatureSpec> features = {{"MULTIPOINT((1 2),(3 -4),(0 0))", {1}},
+                                               {"MULTIPOINT((9 9))", {2}}};
+    for (const auto& [file, driver] :
+         {std::pair{"wells.shp", "ESRI Shapefile"}, std::pair{"wells.geojson", "GeoJSON"}}) {
+        const std::string path = dir.File(file);
+        ASSERT_TRUE(enginetest::WriteVector(path, driver, wkbMultiPoint, {{"ID", OFTInteger, 4}},
+                                            features));
+        MapLayer layer(path);
+        ASSERT_TRUE(layer.Valid()) << driver << layer.OpenError();
+        EXPECT_EQ(layer.ShapeType(), 24) << driver;
+        const auto points = std::get<Points>(layer.Records().Shape());
+        EXPECT_EQ(points.Count(), 3u);
+        EXPECT_EQ(points.Extent(), Rectangle(0, -4, 3, 2));
+        EXPECT_EQ(layer.Extent(), Rectangle(0, -4, 9, 9));
+        EXPECT_EQ(layer.SearchShape(Point{3, -4}, 6, "")->Count(), 1) << driver;
+    }
+}
+
+TEST(ShapefileDamageTest, NotANumberInANumberFieldIsMissing) {
+    enginetest::TempFolder dir;
+    const std::string shp = MakePoints(dir, 3);  // ID 0, 1, 2 in a 9-wide numeric field
+    const std::string nan = "      nan";
+    // Header: 32 bytes, one 32-byte field, the terminator; records of 10 bytes.
+    enginetest::Patch(dir.File("pts.dbf"), 65 + 10 + 1,
+                      std::vector<unsigned char>(nan.begin(), nan.end()));
+    MapLayer layer(shp);
+    EXPECT_TRUE(IsMissing(layer.SearchExpression("FeatureId = 1")->Fields("ID")->Value));
+    EXPECT_EQ(layer.SearchExpression("ID <> 5")->Count(), 2);
+    const auto stats = layer.Records().CalculateStatistics("ID");
+    EXPECT_EQ(stats->Count, 2);
+    EXPECT_DOUBLE_EQ(stats->Maximum, 2);
+}

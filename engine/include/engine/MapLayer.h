@@ -31,11 +31,13 @@ enum class SearchMethod : int {
 
 /// A vector layer opened from a data-source text:
 ///
-/// - a path to a shapefile (.shp; read directly, the .dbf read in place on demand);
+/// - a path to a shapefile (.shp; read directly, the .dbf read in place on demand; shape types
+///   the direct reader does not know, such as multipatches, through OGR);
 /// - "[arc]" + coverage folder + "." + table kind + subclass, an ARC/INFO binary coverage:
 ///   ".aat" its arcs, ".pat" its polygons (or its label points when it has no polygons),
-///   ".txt" its annotation, ".tat"/".pat" + subclass its annotation / region subclass
-///   (node tables ".nat" and route subclasses ".rat" have no GDAL layer: the layer is invalid);
+///   ".txt" its annotation, ".tat"/".pat" + subclass its annotation / region subclass (GDAL's
+///   coverage layers), ".nat" its nodes and ".rat" + subclass the routes of a route system
+///   (built here from the arcs and the coverage's INFO tables); any other text is invalid;
 /// - "[CAD]", "[CADPoint]", "[CADLine]", "[CADArea]" or "[CADText]" + a DXF, DWG or DGN path:
 ///   the drawing's entities of that kind (all, points, lines, closed areas, texts);
 /// - a path to a GeoPackage, GeoJSON or E00 file, or any other vector source OGR opens (its
@@ -46,8 +48,9 @@ enum class SearchMethod : int {
 /// opens; attributes stay in their file. Everything answers through return values: no member
 /// throws, a damaged file gives an invalid layer or the records that could be read.
 ///
-/// FeatureId: for shapefiles the record number counted from 0, for OGR sources the OGR feature
-/// id. Records are always in feature (file) order.
+/// FeatureId: for shapefiles, coverage nodes and routes the record number counted from 0, for
+/// other OGR sources the OGR feature id (row numbers when those repeat or come from several
+/// layers, as in drawings). Records are always in feature (file) order.
 class MapLayer : public Layer {
 public:
     MapLayer();
@@ -71,21 +74,28 @@ public:
     std::shared_ptr<engine::Renderer> Renderer;
 
     /// Features found by `shape` with a search method (the `SearchMethod` numbers); `expression`
-    /// (may be "") filters them further. The meaning of each method, where "covers" means no
-    /// point of the other geometry lies outside (boundaries count):
+    /// (may be "") filters them further. "Covers" means no point of the other geometry lies
+    /// outside (boundaries count); "linework" is a line itself, the boundary of a polygon,
+    /// rectangle or ellipse, or a point itself. By method and feature kind:
     ///
-    /// - 0 ExtentOverlap: the feature's extent and the shape's extent share a point.
-    /// - 2 LineCross: the feature's linework shares a point with the shape's linework. Linework
-    ///   is a line itself, a polygon's, rectangle's or ellipse's boundary, a point itself.
-    ///   Point features have no lines: for them this is the same as Intersect, so the
-    ///   "intersecting" selection mode still picks points.
+    /// - 0 ExtentOverlap: the feature's extent and the shape's extent share a point, whatever
+    ///   the kinds (a point feature: the point lies in the shape's extent, edges included).
+    /// - 2 LineCross: the feature's linework shares a point with the shape's linework.
+    ///   Lines: the line touches or crosses the shape's line or outline. Polygons: the
+    ///   polygon's boundary meets the shape's line or outline, so a polygon lying wholly inside
+    ///   a search area, or holding it wholly, is not found. Points have no lines: they are
+    ///   found as by Intersect, so the "intersecting" selection mode still picks points.
     /// - 6 Intersect: the feature and the shape share at least one point (touching counts).
-    /// - 8 Containing: the feature covers the shape (a polygon holding the search shape; a line
-    ///   or point only covers a shape lying on it).
-    /// - 9 ContainedBy: the shape covers the feature (the feature lies entirely inside the shape
-    ///   or on its boundary).
-    /// - 12 PointInPolygon: meant for a point shape: the feature covers the point (polygons
-    ///   holding it, on its boundary included); for other shapes the same as Containing.
+    ///   Points: the point lies in or on the shape. Lines: any part of the line touches it.
+    ///   Polygons: the polygon's area or boundary touches it (a point in a hole does not).
+    /// - 8 Containing: the feature covers the shape. Polygons: the shape lies inside the
+    ///   polygon or on its boundary. Lines and points only cover shapes lying on them (a point
+    ///   on a line, the same point), so an area never finds them.
+    /// - 9 ContainedBy: the shape covers the feature: the point, the whole line or the whole
+    ///   polygon lies inside the shape or on its boundary.
+    /// - 12 PointInPolygon: meant for a point shape on polygon layers: the polygons that cover
+    ///   the point (boundary included, a hole excluded). For other shapes and kinds it is the
+    ///   same as Containing.
     ///
     /// These are GEOS's Intersects, Covers and CoveredBy on the same geometries; a polygon whose
     /// rings cross itself is repaired (GEOS MakeValid) when GEOS cannot evaluate it. A search
