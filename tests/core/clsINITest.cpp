@@ -84,6 +84,34 @@ TEST_F(IniFile, WritesUtf8OnlyWhenWindows1252CannotHoldTheText) {
     EXPECT_EQ(again.GetValue("g", ""), QString::fromUtf8("Ωmega"));
 }
 
+// Text whose Windows-1252 bytes happen to form valid UTF-8 ("Ó»" is D3 BB, the
+// UTF-8 form of "ӻ") would read back as something else; such files are
+// written in UTF-8, and a byte that cannot start UTF-8 keeps Windows-1252.
+TEST_F(IniFile, WrittenValuesReadBackWhateverTheirCharacters) {
+    struct Case {
+        const char* value;  // UTF-8
+        bool singleByte;    // written in Windows-1252
+    };
+    const Case cases[] = {
+        {"plain", true},      // ASCII
+        {"àrea", true},       // "à" then ASCII: no UTF-8
+        {"ESTACIÓ»", false},  // D3 BB
+        {"Ã©", false},        // C3 A9, the UTF-8 form of "é"
+        {"Â\u00a0", false},   // C2 A0, a no-break space
+        {"«ESTACIÓ»", true},  // "«" (AB) cannot start UTF-8
+        {"Ωmega", false},     // no Windows-1252 byte for "Ω"
+    };
+    for (const Case& c : cases) {
+        const QString value = QString::fromUtf8(c.value);
+        const QString path = dir_.filePath("values.pjk");
+        QFile::remove(path);
+        ASSERT_TRUE(clsINI(path, "s").SetValue("k", value)) << c.value;
+        EXPECT_EQ(clsINI(path, "s").GetValue("k", ""), value) << c.value;
+        EXPECT_EQ(Bytes(path).contains(value.toUtf8()), !c.singleByte || value == "plain")
+            << c.value;
+    }
+}
+
 TEST_F(IniFile, ReadsUtf8WithByteOrderMark) {
     clsINI ini(Write("\xEF\xBB\xBF[S]\r\nk=\xC3\xA0\r\n"), "s");
     EXPECT_EQ(ini.GetValue("k", ""), QString::fromUtf8("à"));
