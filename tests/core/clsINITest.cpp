@@ -12,6 +12,11 @@
 
 #include <sys/resource.h>
 #include <csignal>
+#include <map>
+#include <optional>
+#include <random>
+#include <utility>
+#include <vector>
 
 using korvalen::clsINI;
 
@@ -188,6 +193,60 @@ TEST_F(IniFile, FirstOfRepeatedKeysAndSectionsCounts) {
     EXPECT_EQ(ini.GetValue("only", 0), 0);
     EXPECT_TRUE(ini.SetValue("k", 9));
     EXPECT_EQ(Bytes(path), QByteArray("[s]\nk=9\nK=2\n[S]\nk=3\nonly=4\n"));
+}
+
+// Files of every shape (repeated and oddly cased names, comments, stray lines,
+// both line ends, both encodings): setting one key changes what that key reads
+// and nothing that any other key reads.
+TEST_F(IniFile, SettingOneKeyLeavesEveryOtherValueAlone) {
+    const std::vector<QByteArray> lines = {
+        "[s1]",        "[ S1 ]",   "[s2]",   "[S3", "k1=a",        " K1 = b ",
+        "k2=\xE0rea",  "k3=\"q\"", "K2='x'", "k1=", "k3=\xC3\xA0", "k2=a=b;c",
+        ";k1=comment", "",         "stray",  "=v",  "k3=\x80\x81", "k1=[s2]"};
+    const QStringList values = {"",
+                                "x",
+                                " padded ",
+                                "\"q\"",
+                                QString::fromUtf8("àrea"),
+                                QString::fromUtf8("ESTACIÓ»"),
+                                QString::fromUtf8("Ωmega"),
+                                "a=b;c"};
+    const QStringList sections = {"s1", "s2", "s3"};
+    const QStringList keys = {"k1", "k2", "k3"};
+    std::mt19937 random(20260301);
+    const auto pick = [&random](qsizetype n) {
+        return static_cast<qsizetype>(random() % static_cast<unsigned>(n));
+    };
+    for (int round = 0; round < 300; ++round) {
+        QByteArray file = pick(8) == 0 ? "\xEF\xBB\xBF" : "";
+        for (qsizetype n = pick(14); n > 0; --n) {
+            file += lines[static_cast<std::size_t>(pick(static_cast<qsizetype>(lines.size())))];
+            file += pick(2) == 0 ? "\r\n" : "\n";
+        }
+        const QString path = Write(file);
+        std::map<std::pair<QString, QString>, std::optional<QString>> before;
+        for (const QString& section : sections) {
+            for (const QString& key : keys) {
+                before[{section, key}] = clsINI(path, section).Read(key);
+            }
+        }
+        const QString section = sections[pick(3)];
+        const QString key = keys[pick(3)];
+        const QString value = values[pick(values.size())];
+        ASSERT_TRUE(clsINI(path, section.toUpper()).SetValue(key.toUpper(), value))
+            << file.toStdString();
+
+        for (const auto& [where, old] : before) {
+            const auto now = clsINI(path, where.first).Read(where.second);
+            if (where == std::pair(section, key)) {
+                EXPECT_EQ(now.value_or("<none>"), value.isEmpty() ? "<none>" : value)
+                    << file.toStdString();
+            } else {
+                EXPECT_EQ(now, old) << file.toStdString() << " after " << section.toStdString()
+                                    << "/" << key.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(IniFile, RemoveKeysAndSections) {
