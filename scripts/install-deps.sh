@@ -4,13 +4,13 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang-format
+  build-essential cmake ninja-build pkg-config clang-format ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools
   libqt6svg6 libqt6opengl6-dev qt6-l10n-tools libgl-dev
   libgdal-dev gdal-bin gdal-data
   libgeos-dev
   libarchive-dev
-  libgtest-dev libgmock-dev googletest
+  libgtest-dev libgmock-dev googletest libglib2.0-dev
   xvfb xauth
   fonts-dejavu-core
 )

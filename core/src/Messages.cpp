@@ -48,6 +48,15 @@ QPoint ClampMessageBoxPosition(int x, int y, QSize box, QSize screen) {
     return QPoint(x <= 0 ? 1 : x, y <= 0 ? 1 : y);
 }
 
+std::optional<int> MessageBoxDelay(double seconds) {
+    if (!(seconds >= 0) || std::isinf(seconds)) {
+        return std::nullopt;  // negative, NaN or never
+    }
+    const double ms = std::round(seconds * 1000.0);
+    return ms >= double{std::numeric_limits<int>::max()} ? std::numeric_limits<int>::max()
+                                                         : static_cast<int>(ms);
+}
+
 QMessageBox::StandardButton TimedMessageBox(QWidget* owner, const QString& text,
                                             const QString& caption, const MessageBoxType& type,
                                             int x, int y, double seconds) {
@@ -62,10 +71,8 @@ QMessageBox::StandardButton TimedMessageBox(QWidget* owner, const QString& text,
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
         QTimer::singleShot(0, &box, [&box, x, y] { PlaceBox(&box, x, y); });
     }
-    if (seconds >= 0 && std::isfinite(seconds)) {
-        const double ms = std::min(seconds * 1000.0, double{std::numeric_limits<int>::max()});
-        QTimer::singleShot(static_cast<int>(ms), Qt::PreciseTimer, &box,
-                           [&box] { PressDefaultButton(&box); });
+    if (const auto delay = MessageBoxDelay(seconds)) {
+        QTimer::singleShot(*delay, Qt::PreciseTimer, &box, [&box] { PressDefaultButton(&box); });
     }
     box.exec();
     return box.standardButton(box.clickedButton());

@@ -28,6 +28,16 @@ std::optional<char> ByteOf(char16_t c) {
     return std::nullopt;
 }
 
+// Holds a byte above 0x7F and is valid UTF-8 as a whole.
+bool LooksLikeUtf8(QByteArrayView bytes) {
+    for (const char byte : bytes) {
+        if (static_cast<unsigned char>(byte) >= 0x80) {
+            return IsValidUtf8(bytes);
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool IsValidUtf8(QByteArrayView bytes) {
@@ -82,7 +92,9 @@ QString DecodeStoredText(QByteArrayView bytes, TextEncoding* found, bool* hadBom
 }
 
 QByteArray EncodeStoredText(QStringView text, bool utf8Bom, TextEncoding* used) {
-    if (auto single = EncodeWindows1252(text)) {
+    // Single-byte text that happens to be valid UTF-8 would be read back as
+    // UTF-8, with other characters; only UTF-8 reads back the same.
+    if (auto single = EncodeWindows1252(text); single && !LooksLikeUtf8(*single)) {
         if (used != nullptr) {
             *used = TextEncoding::Windows1252;
         }

@@ -29,13 +29,20 @@ constexpr const char* kTag = "Tag";
 constexpr const char* kToolTipTag = "ToolTipTag";
 constexpr const char* kDescriptionTag = "DescriptionTag";
 
+// A text id: a whole number above 0. Anything else ("", "0", "abc", "12a")
+// leaves the caption or tooltip as it is.
+std::optional<int> TextId(const QVariant& tag) {
+    const auto id = WholeNumber(tag);
+    return id && *id > 0 ? id : std::nullopt;
+}
+
 // The id kept in `property`, else the whole number written in `shown`, which
 // is then kept in the property for the next translation.
 std::optional<int> IdOf(QObject* object, const char* property, const QString& shown) {
-    if (const auto id = WholeNumber(object->property(property))) {
+    if (const auto id = TextId(object->property(property))) {
         return id;
     }
-    if (const auto id = WholeNumber(shown)) {
+    if (const auto id = TextId(shown)) {
         object->setProperty(property, *id);
         return id;
     }
@@ -43,7 +50,7 @@ std::optional<int> IdOf(QObject* object, const char* property, const QString& sh
 }
 
 void TranslateToolTip(QWidget* widget) {
-    if (const auto id = IdOf(widget, kToolTipTag, widget->toolTip()); id && *id > 0) {
+    if (const auto id = IdOf(widget, kToolTipTag, widget->toolTip())) {
         widget->setToolTip(GetText(*id));
     }
 }
@@ -78,9 +85,9 @@ void TranslateTabs(QTabWidget* tabs) {
 
 void TranslateTabBar(QTabBar* bar) {
     for (int i = 0; i < bar->count(); ++i) {
-        auto id = WholeNumber(bar->tabData(i));
+        auto id = TextId(bar->tabData(i));
         if (!id) {
-            id = WholeNumber(bar->tabText(i));
+            id = TextId(bar->tabText(i));
             if (id) {
                 bar->setTabData(i, *id);
             }
@@ -88,7 +95,7 @@ void TranslateTabBar(QTabBar* bar) {
         if (id) {
             bar->setTabText(i, GetText(*id));
         }
-        if (const auto tip = WholeNumber(bar->tabToolTip(i))) {
+        if (const auto tip = TextId(bar->tabToolTip(i))) {
             bar->setTabToolTip(i, GetText(*tip));
         }
     }
@@ -100,9 +107,9 @@ void TranslateHeaderItem(Item* item, int column) {
     if (item == nullptr) {
         return;
     }
-    auto id = WholeNumber(item->data(column, Qt::UserRole));
+    auto id = TextId(item->data(column, Qt::UserRole));
     if (!id) {
-        id = WholeNumber(item->text(column));
+        id = TextId(item->text(column));
         if (id) {
             item->setData(column, Qt::UserRole, *id);
         }
@@ -124,9 +131,9 @@ void TranslateHeaders(QTableWidget* table) {
         if (item == nullptr) {
             continue;
         }
-        auto id = WholeNumber(item->data(Qt::UserRole));
+        auto id = TextId(item->data(Qt::UserRole));
         if (!id) {
-            id = WholeNumber(item->text());
+            id = TextId(item->text());
             if (id) {
                 item->setData(Qt::UserRole, *id);
             }
@@ -144,7 +151,7 @@ bool IsPicture(const QLabel* label) {
 
 void TranslateLabel(QLabel* label) {
     if (IsPicture(label)) {
-        if (const auto id = WholeNumber(label->property(kTag))) {
+        if (const auto id = TextId(label->property(kTag))) {
             const QImage image = PictureImage(*id, 0);
             if (!image.isNull()) {
                 label->setPixmap(QPixmap::fromImage(image));
@@ -152,7 +159,7 @@ void TranslateLabel(QLabel* label) {
         }
         return;
     }
-    if (const auto id = WholeNumber(label->property(kTag))) {
+    if (const auto id = TextId(label->property(kTag))) {
         label->setText(GetText(*id));
     }
     TranslateToolTip(label);
@@ -237,7 +244,7 @@ void TranslateForm(QWidget* form) {
     if (form == nullptr) {
         return;
     }
-    if (const auto id = WholeNumber(form->property(kTag))) {
+    if (const auto id = TextId(form->property(kTag))) {
         form->setWindowTitle(GetText(*id));
     }
     const auto widgets = form->findChildren<QWidget*>();

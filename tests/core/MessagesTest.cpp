@@ -13,7 +13,10 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +63,29 @@ TEST(ClampMessageBoxPosition, KeepsTheBoxInsideTheScreen) {
     }
     // A box larger than the screen still starts on it.
     EXPECT_EQ(ClampMessageBoxPosition(50, 50, QSize(2000, 1000), screen), QPoint(1, 1));
+}
+
+TEST(TimedMessageBox, DelayInMilliseconds) {
+    struct Case {
+        double seconds;
+        std::optional<int> ms;
+    };
+    const Case cases[] = {
+        {-1, std::nullopt},
+        {-0.5, std::nullopt},
+        {std::nan(""), std::nullopt},
+        {0, 0},
+        {0.2, 200},
+        {2, 2000},
+        {32.767, 32767},
+        {33, 33000},  // no 16-bit wrap-around
+        {3600, 3600000},
+        {1e12, std::numeric_limits<int>::max()},
+        {std::numeric_limits<double>::infinity(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MessageBoxDelay(c.seconds), c.ms) << c.seconds;
+    }
 }
 
 TEST(TimedMessageBox, PressesTheDefaultButtonWhenTimeIsUp) {

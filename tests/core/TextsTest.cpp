@@ -54,9 +54,7 @@ protected:
 
 TEST_F(LanguageText, GetTextFillsTheLibraryTextInTheCurrentLanguage) {
     Resources().Language(3);
-    if (Resources().Language() != 3) {
-        GTEST_SKIP() << "the language table has no English block";
-    }
+    ASSERT_EQ(Resources().Language(), 3);
     EXPECT_EQ(GetText(1600, "roads.shp"), "File 'roads.shp' not found");
     EXPECT_EQ(GetText(57, 3, QString("roads")), "3 element(s) selected in layer 'roads'");
     EXPECT_EQ(GetText(3, 1, 0), "Korvalen 1.0");  // only in the first block
@@ -75,10 +73,9 @@ TEST_F(LanguageText, UnknownIdsGiveEmptyText) {
 
 TEST_F(LanguageText, PicturesBecomeImages) {
     const QImage logo = PictureImage(22, 0);
-    if (logo.isNull()) {
-        GTEST_SKIP() << "no picture 22 in the language library";
-    }
     EXPECT_EQ(logo.size(), QSize(170, 45));
+    EXPECT_FALSE(PictureImage(20, 2).isNull());
+    EXPECT_TRUE(PictureImage(22, 2).isNull());  // the logo is no cursor
     EXPECT_TRUE(PictureImage(9999, 0).isNull());
 }
 

@@ -29,9 +29,7 @@ class TranslateFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Resources().Language(3);
-        if (Resources().Language() != 3) {
-            GTEST_SKIP() << "the language table has no English block";
-        }
+        ASSERT_EQ(Resources().Language(), 3);
     }
     void TearDown() override { Resources().Language(0); }
 };
@@ -122,6 +120,49 @@ TEST_F(TranslateFormTest, MenusToolbarsTabsAndHeaders) {
     EXPECT_EQ(menu->title(), "No disponible...");
     EXPECT_EQ(entry->text(), QString::fromUtf8("Esta opción todavía no se ha añadido..."));
     EXPECT_EQ(tabs->tabText(0), "Nota...");
+}
+
+// Only a whole number above 0 is a text id; "0" would otherwise blank the
+// caption with the library's answer for a missing text.
+TEST_F(TranslateFormTest, ZeroAndNonNumbersKeepTheDesignedTexts) {
+    QMainWindow window;
+    window.setWindowTitle("Designed");
+    window.setProperty("Tag", "0");
+    QMenu* menu = window.menuBar()->addMenu("0");
+    QAction* entry = menu->addAction("-3");
+    auto* central = new QWidget;
+    window.setCentralWidget(central);
+    struct Case {
+        QWidget* widget;
+        const char* tag;
+        const char* tip;
+    };
+    auto* label = new QLabel("label", central);
+    auto* button = new QPushButton("button", central);
+    auto* check = new QCheckBox("check", central);
+    auto* tabs = new QTabWidget(central);
+    tabs->addTab(new QWidget, "0");
+    const Case cases[] = {
+        {label, "0", "0"},
+        {button, "0abc", "0"},
+        {check, "", "x52"},
+    };
+    for (const Case& c : cases) {
+        c.widget->setProperty("Tag", c.tag);
+        c.widget->setToolTip(c.tip);
+    }
+
+    TranslateForm(&window);
+    EXPECT_EQ(window.windowTitle(), "Designed");
+    EXPECT_EQ(menu->title(), "0");
+    EXPECT_EQ(entry->text(), "-3");
+    EXPECT_EQ(label->text(), "label");
+    EXPECT_EQ(button->text(), "button");
+    EXPECT_EQ(check->text(), "check");
+    EXPECT_EQ(tabs->tabText(0), "0");
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.widget->toolTip(), c.tip) << c.widget->metaObject()->className();
+    }
 }
 
 TEST(TranslateFormNull, NullFormIsIgnored) {

@@ -12,6 +12,11 @@
 
 #include <sys/resource.h>
 #include <csignal>
+#include <map>
+#include <optional>
+#include <random>
+#include <utility>
+#include <vector>
 
 using korvalen::clsINI;
 
@@ -82,6 +87,34 @@ TEST_F(IniFile, WritesUtf8OnlyWhenWindows1252CannotHoldTheText) {
     clsINI again(path, "A");
     EXPECT_EQ(again.GetValue("k", ""), QString::fromUtf8("à"));
     EXPECT_EQ(again.GetValue("g", ""), QString::fromUtf8("Ωmega"));
+}
+
+// Text whose Windows-1252 bytes happen to form valid UTF-8 ("Ó»" is D3 BB, the
+// UTF-8 form of "ӻ") would read back as something else; such files are
+// written in UTF-8, and a byte that cannot start UTF-8 keeps Windows-1252.
+TEST_F(IniFile, WrittenValuesReadBackWhateverTheirCharacters) {
+    struct Case {
+        const char* value;  // UTF-8
+        bool singleByte;    // written in Windows-1252
+    };
+    const Case cases[] = {
+        {"plain", true},      // ASCII
+        {"àrea", true},       // "à" then ASCII: no UTF-8
+        {"ESTACIÓ»", false},  // D3 BB
+        {"Ã©", false},        // C3 A9, the UTF-8 form of "é"
+        {"Â\u00a0", false},   // C2 A0, a no-break space
+        {"«ESTACIÓ»", true},  // "«" (AB) cannot start UTF-8
+        {"Ωmega", false},     // no Windows-1252 byte for "Ω"
+    };
+    for (const Case& c : cases) {
+        const QString value = QString::fromUtf8(c.value);
+        const QString path = dir_.filePath("values.pjk");
+        QFile::remove(path);
+        ASSERT_TRUE(clsINI(path, "s").SetValue("k", value)) << c.value;
+        EXPECT_EQ(clsINI(path, "s").GetValue("k", ""), value) << c.value;
+        EXPECT_EQ(Bytes(path).contains(value.toUtf8()), !c.singleByte || value == "plain")
+            << c.value;
+    }
 }
 
 TEST_F(IniFile, ReadsUtf8WithByteOrderMark) {
@@ -160,6 +193,60 @@ TEST_F(IniFile, FirstOfRepeatedKeysAndSectionsCounts) {
     EXPECT_EQ(ini.GetValue("only", 0), 0);
     EXPECT_TRUE(ini.SetValue("k", 9));
     EXPECT_EQ(Bytes(path), QByteArray("[s]\nk=9\nK=2\n[S]\nk=3\nonly=4\n"));
+}
+
+// Files of every shape (repeated and oddly cased names, comments, stray lines,
+// both line ends, both encodings): setting one key changes what that key reads
+// and nothing that any other key reads.
+TEST_F(IniFile, SettingOneKeyLeavesEveryOtherValueAlone) {
+    const std::vector<QByteArray> lines = {
+        "[s1]",        "[ S1 ]",   "[s2]",   "[S3", "k1=a",        " K1 = b ",
+        "k2=\xE0rea",  "k3=\"q\"", "K2='x'", "k1=", "k3=\xC3\xA0", "k2=a=b;c",
+        ";k1=comment", "",         "stray",  "=v",  "k3=\x80\x81", "k1=[s2]"};
+    const QStringList values = {"",
+                                "x",
+                                " padded ",
+                                "\"q\"",
+                                QString::fromUtf8("àrea"),
+                                QString::fromUtf8("ESTACIÓ»"),
+                                QString::fromUtf8("Ωmega"),
+                                "a=b;c"};
+    const QStringList sections = {"s1", "s2", "s3"};
+    const QStringList keys = {"k1", "k2", "k3"};
+    std::mt19937 random(20260301);
+    const auto pick = [&random](qsizetype n) {
+        return static_cast<qsizetype>(random() % static_cast<unsigned>(n));
+    };
+    for (int round = 0; round < 300; ++round) {
+        QByteArray file = pick(8) == 0 ? "\xEF\xBB\xBF" : "";
+        for (qsizetype n = pick(14); n > 0; --n) {
+            file += lines[static_cast<std::size_t>(pick(static_cast<qsizetype>(lines.size())))];
+            file += pick(2) == 0 ? "\r\n" : "\n";
+        }
+        const QString path = Write(file);
+        std::map<std::pair<QString, QString>, std::optional<QString>> before;
+        for (const QString& section : sections) {
+            for (const QString& key : keys) {
+                before[{section, key}] = clsINI(path, section).Read(key);
+            }
+        }
+        const QString section = sections[pick(3)];
+        const QString key = keys[pick(3)];
+        const QString value = values[pick(values.size())];
+        ASSERT_TRUE(clsINI(path, section.toUpper()).SetValue(key.toUpper(), value))
+            << file.toStdString();
+
+        for (const auto& [where, old] : before) {
+            const auto now = clsINI(path, where.first).Read(where.second);
+            if (where == std::pair(section, key)) {
+                EXPECT_EQ(now.value_or("<none>"), value.isEmpty() ? "<none>" : value)
+                    << file.toStdString();
+            } else {
+                EXPECT_EQ(now, old) << file.toStdString() << " after " << section.toStdString()
+                                    << "/" << key.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(IniFile, RemoveKeysAndSections) {

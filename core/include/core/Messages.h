@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace korvalen {
@@ -28,6 +30,12 @@ QMessageBox::StandardButton TimedMessageBox(QWidget* owner, const QString& text,
                                             const QString& caption,
                                             const MessageBoxType& type = MessageBoxType(),
                                             int x = -1, int y = -1, double seconds = -1);
+
+// The self-closing delay of a message box in milliseconds: nothing for a
+// negative, infinite or undefined number of seconds (the box stays open), else the
+// seconds rounded to whole milliseconds. Delays past 32.767 s are kept whole
+// rather than wrapping around in a 16-bit count; the longest is about 24 days.
+std::optional<int> MessageBoxDelay(double seconds);
 
 // A box of size `box` asked for at (x, y) on a screen of size `screen`: x is
 // lowered to screen width − box width − 1 when larger, y likewise; then each

@@ -23,8 +23,9 @@ std::optional<QByteArray> EncodeWindows1252(QStringView text);
 // else as Windows-1252. `found` and `hadBom` (optional) tell which.
 QString DecodeStoredText(QByteArrayView bytes, TextEncoding* found = nullptr,
                          bool* hadBom = nullptr);
-// Windows-1252 when every character fits, else UTF-8 (with a byte-order mark
-// when asked). `used` (optional) tells which.
+// Windows-1252 when every character fits and those bytes cannot be taken for
+// UTF-8, else UTF-8 (with a byte-order mark when asked), so DecodeStoredText
+// always gives the text back. `used` (optional) tells which.
 QByteArray EncodeStoredText(QStringView text, bool utf8Bom = false, TextEncoding* used = nullptr);
 
 }  // namespace korvalen

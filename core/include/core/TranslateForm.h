@@ -21,8 +21,9 @@ namespace korvalen {
 //   header texts;
 // - labels named "pic..." or "img...": the Tag is a picture id of the
 //   language library.
-// Text boxes, combo boxes and lists are left alone. A form or label whose Tag
-// is empty or not a whole number keeps its designed caption; other controls
+// Text boxes, combo boxes and lists are left alone. Only a whole number above
+// 0 stands for a text id: a form, label, menu, tab, header or tooltip whose id
+// is empty, "0" or not a whole number keeps its designed text; other controls
 // use the leading digits of their Tag and show its text with one empty
 // argument. Called when a form is built and again when the language changes.
 void TranslateForm(QWidget* form);
