@@ -16,6 +16,7 @@
 
 #include "MapInternals.h"
 #include "RenderJob.h"
+#include "engine/ImageLayer.h"
 #include "engine/MapColor.h"
 #include "engine/MapLayer.h"
 #include "engine/TextPainter.h"
@@ -54,6 +55,25 @@ QStringList DraggedFiles(const QMimeData* data) {
 }
 
 constexpr int ScrollRange = 1000;
+
+// What a background job needs to draw one layer without touching it.
+std::optional<detail::RenderJob::Item> JobItemOf(const Layer& layer,
+                                                 std::shared_ptr<ImageLayer> opened) {
+    detail::RenderJob::Item item;
+    item.key = &layer;
+    item.file = layer.File();
+    item.name = layer.Name;
+    if (const auto* vector = dynamic_cast<const MapLayer*>(&layer)) {
+        item.snapshot = detail::SnapshotOf(*vector);
+    } else if (const auto* image = dynamic_cast<const ImageLayer*>(&layer)) {
+        item.transparent = image->Transparent;
+        item.transparentColor = image->TransparentColor;
+        item.image = std::move(opened);
+    } else {
+        return std::nullopt;
+    }
+    return item;
+}
 
 }  // namespace
 
@@ -309,17 +329,15 @@ void Map::EnsureDrawn(bool allowBackground) {
         FinishJob();
         return;
     }
+    PruneWorkerImages();
     std::vector<detail::RenderJob::Item> items;
     for (std::size_t i = 0; i < layers_.Count() && transform.IsValid(); ++i) {
-        const auto* layer = dynamic_cast<const MapLayer*>(layers_.Item(i));
+        const Layer* layer = layers_.Item(i);
         if (layer != nullptr && layer->Visible && layer->Valid() &&
             CachedImage(layer, transform) == nullptr) {
-            detail::RenderJob::Item item;
-            item.key = layer;
-            item.file = layer->File();
-            item.name = layer->Name;
-            item.snapshot = detail::SnapshotOf(*layer);
-            items.push_back(std::move(item));
+            if (auto item = JobItemOf(*layer, WorkerImageOf(layer))) {
+                items.push_back(std::move(*item));
+            }
         }
     }
     if (items.empty()) {
@@ -347,12 +365,37 @@ void Map::EnsureDrawn(bool allowBackground) {
     FinishJob();
 }
 
+void Map::PruneWorkerImages() {
+    std::erase_if(workerImages_, [&](const WorkerImage& image) {
+        for (std::size_t i = 0; i < layers_.Count(); ++i) {
+            if (layers_.Item(i) == image.layer && layers_.Item(i)->File() == image.file) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+std::shared_ptr<ImageLayer> Map::WorkerImageOf(const Layer* layer) const {
+    for (const WorkerImage& image : workerImages_) {
+        if (image.layer == layer && image.file == layer->File()) {
+            return image.image;
+        }
+    }
+    return nullptr;
+}
+
 void Map::FinishJob() {
     std::unique_ptr<detail::RenderJob> job = std::move(job_);
     if (!job || job->Cancelled()) {
         return;
     }
     for (auto& item : job->Items()) {
+        if (item.image &&
+            std::none_of(workerImages_.begin(), workerImages_.end(),
+                         [&](const WorkerImage& w) { return w.image == item.image; })) {
+            workerImages_.push_back({item.key, item.file, item.image});
+        }
         std::erase_if(layerImages_, [&](const auto& image) { return image->layer == item.key; });
         auto image = std::make_unique<LayerImage>();
         image->layer = item.key;
@@ -360,7 +403,7 @@ void Map::FinishJob() {
         image->name = item.name;
         image->size = job->Size();
         image->extent = job->Transform().Extent();
-        image->image = std::move(item.image);
+        image->image = std::move(item.picture);
         layerImages_.push_back(std::move(image));
     }
     // The view may have moved again while the worker ran; then this is drawn next time.

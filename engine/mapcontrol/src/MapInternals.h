@@ -4,9 +4,11 @@
 #include <QImage>
 #include <QPointF>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/ImageLayer.h"
 #include "engine/Layer.h"
 #include "engine/Map.h"
 
@@ -22,6 +24,15 @@ struct Map::LayerImage {
     Rectangle extent;
     QSize size;
     QImage image;
+};
+
+/// A second opening of an image layer's file, used by background drawing alone, so that the
+/// worker never shares a GDAL handle with the user-interface thread. Kept from one drawing to
+/// the next while the layer stays on the map with the same file.
+struct Map::WorkerImage {
+    const Layer* layer = nullptr;  // compared only, never dereferenced
+    std::string file;
+    std::shared_ptr<ImageLayer> image;
 };
 
 /// A tracking operation in progress. Positions are widget pixels.

@@ -23,6 +23,8 @@ class QEventLoop;
 
 namespace engine {
 
+class ImageLayer;
+
 namespace detail {
 class RenderJob;
 }
@@ -175,6 +177,7 @@ protected:
 
 private:
     struct LayerImage;
+    struct WorkerImage;
     struct TrackState;
 
     QSize MapSize() const;
@@ -185,6 +188,10 @@ private:
     void ComposeScreen(const MapTransform& transform);
     void Compose(QPainter& painter, const DrawContext& context, bool useCache);
     const LayerImage* CachedImage(const Layer* layer, const MapTransform& transform) const;
+    /// Closes the background openings of image layers that left the map.
+    void PruneWorkerImages();
+    /// The background opening of an image layer's file, or nullptr when there is none yet.
+    std::shared_ptr<ImageLayer> WorkerImageOf(const Layer* layer) const;
     void FinishJob();
     void CancelJob();
     void UpdateScrollBars();
@@ -215,6 +222,7 @@ private:
     MapTransform pictureTransform_;
     bool redrawPending_ = true;
     std::vector<std::unique_ptr<LayerImage>> layerImages_;
+    std::vector<WorkerImage> workerImages_;
     std::unique_ptr<detail::RenderJob> job_;
     std::uint64_t jobSerial_ = 0;
     bool backgroundDrawing_ = true;
