@@ -148,7 +148,10 @@ public:
     /// draw signals `DrawingTransform()` tells the area and scale being drawn.
     void OutputMap(QPainter& painter, const QRectF& target, const Rectangle& extent);
     /// Writes the picture: a bitmap file (PNG when the name ends in ".png", else BMP), an SVG
-    /// file, or the clipboard as SVG or bitmap. The size is the control's times `scaleFactor`.
+    /// file, or the clipboard as SVG or bitmap. The size is the control's times `scaleFactor`,
+    /// and so are symbol sizes given in pixels: the screen's picture, finer. A file is written
+    /// aside and renamed, so a failed export leaves an earlier file as it was. False when
+    /// nothing was written.
     bool ExportMap(int exportType, const QString& file, double scaleFactor = 1.0);
 
 signals:
