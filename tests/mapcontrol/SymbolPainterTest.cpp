@@ -11,6 +11,7 @@
 #include "engine/MapColor.h"
 #include "engine/MarkerPainter.h"
 #include "engine/SymbolStyles.h"
+#include "engine/TextPainter.h"
 
 namespace {
 
@@ -357,6 +358,50 @@ TEST(LinePainter, EveryStyleHasItsPattern) {
         }
         EXPECT_TRUE(repeats) << period << " got " << kinds;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextPainter, HeightAndTurnShapeTheInk) {
+    struct Case {
+        const char* name;
+        double height;  // map units
+        double unitsPerPixel;
+        double rotation;
+        int minHigh, maxHigh;  // rows of ink
+        bool wide;             // wider than high, else higher than wide
+    };
+    const Case cases[] = {
+        {"20 units at 1 per pixel", 20, 1, 0, 11, 17, true},
+        {"20 units at 2 per pixel", 20, 2, 0, 5, 9, true},
+        {"font size alone (10 points)", 0, 1, 0, 7, 12, true},
+        {"turned a quarter", 20, 1, 90, 40, 100, false},
+    };
+    for (const Case& c : cases) {
+        engine::TextSymbol symbol;
+        symbol.Color = Blue;
+        symbol.Height = c.height;
+        symbol.Rotation = c.rotation;
+        const engine::TextPainter painter(symbol, c.unitsPerPixel);
+        ASSERT_TRUE(painter.Visible()) << c.name;
+        QImage image(160, 160, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        painter.Draw(p, "HHHH", QPointF(80, 80), 5, 5);
+        p.end();
+        const auto [count, box] = InkOf(image, Blue);
+        ASSERT_GT(count, 10) << c.name;
+        EXPECT_GE(box.height(), c.minHigh) << c.name;
+        EXPECT_LE(box.height(), c.maxHigh) << c.name;
+        EXPECT_EQ(box.width() > box.height(), c.wide) << c.name;
+        EXPECT_TRUE(box.contains(80, 80)) << c.name;  // centred on its point
+    }
+    // Below a pixel high the text is not drawn at all.
+    engine::TextSymbol tiny;
+    tiny.Height = 0.5;
+    EXPECT_FALSE(engine::TextPainter(tiny, 1.0).Visible());
 }
 
 }  // namespace
