@@ -1,5 +1,6 @@
 // The map control under the user's hand: rubber bands of every tracking kind, abandoned pans,
 // the last picture standing in while a new one is drawn, and hooks of hidden layers.
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -117,6 +118,38 @@ TEST_F(MapTest, HooksRunForHiddenLayersToo) {
     map.Layers().Item(1)->Visible = false;
     map.Refresh();
     EXPECT_EQ(after, (std::vector<int>{1, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+QScrollBar* Bar(engine::Map& map, Qt::Orientation orientation) {
+    for (QScrollBar* bar : map.findChildren<QScrollBar*>()) {
+        if (bar->orientation() == orientation) {
+            return bar;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(MapTest, VerticalScrollBarFollowsAndMovesTheView) {
+    map.SetFullExtent(engine::Rectangle(0, -200, 100, 300));
+    map.SetScrollBars(true);
+    QScrollBar* vertical = Bar(map, Qt::Vertical);
+    ASSERT_NE(vertical, nullptr);
+    const double height = map.Extent().Height();
+    vertical->setValue(vertical->maximum());  // down to the bottom of the full extent
+    EXPECT_NEAR(map.Extent().Bottom, -200, 1e-6);
+    vertical->setValue(0);
+    EXPECT_NEAR(map.Extent().Top, 300, 1e-6);
+    EXPECT_NEAR(map.Extent().Height(), height, 1e-6);
+    // Moving the view moves the handle.
+    map.CenterAt(50, -200 + height / 2);
+    EXPECT_EQ(vertical->value(), vertical->maximum());
+    map.CenterAt(50, 50);
+    EXPECT_GT(vertical->value(), 0);
+    EXPECT_LT(vertical->value(), vertical->maximum());
 }
 
 }  // namespace
