@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "MapFixture.h"
+#include "engine/LabelPlacer.h"
+#include "engine/ValueMapRenderer.h"
 
 namespace {
 
@@ -150,6 +152,66 @@ TEST_F(MapTest, VerticalScrollBarFollowsAndMovesTheView) {
     map.CenterAt(50, 50);
     EXPECT_GT(vertical->value(), 0);
     EXPECT_LT(vertical->value(), vertical->maximum());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapTest, RefreshDrawsAgainWhateverChangedTheLook) {
+    // Each step changes how "low" (position 1) draws; after Refresh, (20, 20) shows the change.
+    auto* low = static_cast<engine::MapLayer*>(map.Layers().Item(1));
+    auto classes = std::make_shared<engine::ValueMapRenderer>();
+    classes->Field = "NAME";
+    classes->SetSymbolType(2);
+    classes->SetValueCount(1);
+    classes->SetValue(0, "L");
+    classes->Symbol(0) = Fill(Green);
+    classes->UseDefault = false;
+    auto placer = std::make_shared<engine::LabelPlacer>();
+    placer->Field = "NAME";
+    placer->BackgroundRenderer = classes;
+    const std::string lowFile = low->File();
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::uint32_t colour;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, Red},
+        {"symbol colour", [&] { low->Symbol.Color = Blue; }, Blue},
+        {"renderer set", [&] { low->Renderer = classes; }, Green},
+        {"class symbol changed in place", [&] { classes->Symbol(0).Color = Red; }, Red},
+        {"class value changed in place", [&] { classes->SetValue(0, "other"); }, White},
+        {"default symbol used",
+         [&] {
+             classes->DefaultSymbol = Fill(Blue);
+             classes->UseDefault = true;
+         },
+         Blue},
+        {"renderer under labels", [&] { low->Renderer = placer; }, Blue},
+        {"background of the labels", [&] { classes->DefaultSymbol.Color = Green; }, Green},
+        {"labels without background", [&] { placer->DrawBackground = false; }, White},
+        {"renderer removed", [&] { low->Renderer.reset(); }, Blue},
+        {"hidden", [&] { low->Visible = false; }, White},
+        {"shown again", [&] { low->Visible = true; }, Blue},
+        {"data rewritten and reopened",
+         [&] {
+             // The same file, now holding a square elsewhere.
+             testlayers::WriteShapefile(dir.path().toStdString(), "low",
+                                        {{"POLYGON((0 70,30 70,30 100,0 100,0 70))", "L", 1}});
+             const engine::Symbol look = low->Symbol;
+             low->SetFile(lowFile);
+             low->Symbol = look;  // only the data differs
+         },
+         White},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        map.Refresh();
+        EXPECT_EQ(Colour(20, 20), step.colour) << step.name;
+    }
+    EXPECT_EQ(Colour(20, 80), Blue);  // the reopened square
 }
 
 }  // namespace

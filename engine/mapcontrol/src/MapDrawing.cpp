@@ -10,6 +10,7 @@
 #include "engine/Map.h"
 #include "engine/MapColor.h"
 #include "engine/MapLayer.h"
+#include "engine/SymbolCompare.h"
 #include "engine/TextPainter.h"
 
 // The map control's drawing: layer pictures kept per view, background jobs that make the
@@ -37,6 +38,29 @@ std::optional<detail::RenderJob::Item> JobItemOf(const Layer& layer,
     return item;
 }
 
+// The first coordinates of a layer's geometry: their address tells one loading of the data
+// from another, since a picture's copy of the layer keeps the data it was drawn from alive.
+const double* GeometryAddress(const MapLayer& layer) {
+    const std::size_t rows = std::min<std::size_t>(layer.FeatureCount(), 64);
+    for (std::uint32_t row = 0; row < rows; ++row) {
+        const FeatureView feature = layer.Feature(row);
+        if (!feature.IsNull()) {
+            return feature.Part(0).data();
+        }
+    }
+    return nullptr;
+}
+
+// Whether two states of a vector layer draw the same features alike.
+bool SameFeatureDrawing(const MapLayer& now, const MapLayer& drawn) {
+    const bool sameData =
+        now.FeatureCount() == drawn.FeatureCount() &&
+        (now.FeatureCount() == 0 ||
+         (GeometryAddress(now) != nullptr && GeometryAddress(now) == GeometryAddress(drawn)));
+    return sameData && SameSymbol(now.Symbol, drawn.Symbol) &&
+           SameRenderer(now.Renderer.get(), drawn.Renderer.get());
+}
+
 }  // namespace
 
 void Map::ScheduleRedraw() {
@@ -57,8 +81,31 @@ void Map::CancelJob() {
 
 void Map::Refresh() {
     CancelJob();
-    layerImages_.clear();
+    ForgetChangedImages();
     Redraw();
+}
+
+bool Map::Unchanged(const Layer& layer, const LayerImage& image) {
+    if (const auto* vector = dynamic_cast<const MapLayer*>(&layer)) {
+        return image.drawnVector != nullptr && SameFeatureDrawing(*vector, *image.drawnVector);
+    }
+    if (const auto* raster = dynamic_cast<const ImageLayer*>(&layer)) {
+        return image.drawnImage && raster->Transparent == image.transparent &&
+               raster->TransparentColor == image.transparentColor;
+    }
+    return false;
+}
+
+void Map::ForgetChangedImages() {
+    std::erase_if(layerImages_, [&](const auto& image) {
+        for (std::size_t i = 0; i < layers_.Count(); ++i) {
+            const Layer* layer = layers_.Item(i);
+            if (layer == image->layer) {
+                return !Unchanged(*layer, *image);
+            }
+        }
+        return true;
+    });
 }
 
 void Map::RefreshLayer(std::size_t position) {
@@ -186,6 +233,10 @@ void Map::FinishJob() {
         image->size = job->Size();
         image->extent = job->Transform().Extent();
         image->image = std::move(item.picture);
+        image->drawnVector = std::move(item.snapshot);
+        image->drawnImage = item.image != nullptr;
+        image->transparent = item.transparent;
+        image->transparentColor = item.transparentColor;
         layerImages_.push_back(std::move(image));
     }
     // The view may have moved again while the worker ran; then this is drawn next time.
@@ -212,12 +263,53 @@ void Map::ComposeScreen(const MapTransform& transform) {
     update();
 }
 
+std::unique_ptr<Map::LayerImage> Map::TakeOrDraw(const Layer& layer, const DrawContext& context) {
+    const LayerImage* cached = CachedImage(&layer, context.Transform);
+    for (auto& image : layerImages_) {
+        if (image && image.get() == cached) {
+            return std::move(image);
+        }
+    }
+    // Only a layer that came after the background job started gets here.
+    auto image = std::make_unique<LayerImage>();
+    image->layer = &layer;
+    image->file = layer.File();
+    image->name = layer.Name;
+    image->size = QSize(static_cast<int>(std::ceil(context.Transform.Pixels().width())),
+                        static_cast<int>(std::ceil(context.Transform.Pixels().height())));
+    image->extent = context.Transform.Extent();
+    image->image = QImage(image->size, QImage::Format_ARGB32_Premultiplied);
+    image->image.fill(Qt::transparent);
+    QPainter layerPainter(&image->image);
+    DrawContext layerContext = context;
+    layerContext.Painter = &layerPainter;
+    if (const auto* vector = dynamic_cast<const MapLayer*>(&layer)) {
+        image->drawnVector = detail::SnapshotOf(*vector);
+        DrawVectorFeatures(*image->drawnVector, image->drawnVector->Renderer.get(), layerContext);
+    } else {
+        DrawLayer(layer, layerContext);
+    }
+    return image;
+}
+
+void Map::KeepHiddenImages(const MapTransform& transform,
+                           std::vector<std::unique_ptr<LayerImage>>& kept) {
+    // Pictures of hidden layers for this view stay, so that showing a layer again costs nothing.
+    for (auto& image : layerImages_) {
+        for (std::size_t i = 0; image && i < layers_.Count(); ++i) {
+            const Layer* layer = layers_.Item(i);
+            if (layer == image->layer && !layer->Visible &&
+                CachedImage(layer, transform) == image.get()) {
+                kept.push_back(std::move(image));
+            }
+        }
+    }
+}
+
 void Map::Compose(QPainter& painter, const DrawContext& context, bool useCache) {
     std::vector<std::unique_ptr<LayerImage>> kept;
     drawingPainter_ = &painter;
     drawingContext_ = &context;
-    const QSize size(static_cast<int>(std::ceil(context.Transform.Pixels().width())),
-                     static_cast<int>(std::ceil(context.Transform.Pixels().height())));
     for (std::size_t i = layers_.Count(); i-- > 0;) {
         emit BeforeLayerDraw(static_cast<int>(i));
         const Layer* layer = layers_.Item(i);
@@ -225,31 +317,7 @@ void Map::Compose(QPainter& painter, const DrawContext& context, bool useCache) 
             if (!useCache) {
                 DrawLayer(*layer, context);
             } else {
-                auto found =
-                    std::find_if(layerImages_.begin(), layerImages_.end(), [&](const auto& image) {
-                        return image.get() == CachedImage(layer, context.Transform);
-                    });
-                std::unique_ptr<LayerImage> image;
-                if (found != layerImages_.end() && *found) {
-                    image = std::move(*found);
-                } else {
-                    image = std::make_unique<LayerImage>();
-                    image->layer = layer;
-                    image->file = layer->File();
-                    image->name = layer->Name;
-                    image->size = size;
-                    image->extent = context.Transform.Extent();
-                    image->image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-                    image->image.fill(Qt::transparent);
-                    QPainter layerPainter(&image->image);
-                    DrawContext layerContext = context;
-                    layerContext.Painter = &layerPainter;
-                    if (const auto* vector = dynamic_cast<const MapLayer*>(layer)) {
-                        DrawVectorFeatures(*vector, vector->Renderer.get(), layerContext);
-                    } else {
-                        DrawLayer(*layer, layerContext);
-                    }
-                }
+                std::unique_ptr<LayerImage> image = TakeOrDraw(*layer, context);
                 painter.drawImage(QPointF(0, 0), image->image);
                 kept.push_back(std::move(image));
                 // Labels are placed afresh at every drawing, after the signal before the
@@ -264,6 +332,7 @@ void Map::Compose(QPainter& painter, const DrawContext& context, bool useCache) 
     drawingPainter_ = nullptr;
     drawingContext_ = nullptr;
     if (useCache) {
+        KeepHiddenImages(context.Transform, kept);
         layerImages_ = std::move(kept);
     }
 }
