@@ -4,9 +4,9 @@
 // whole, a real and a text attribute), generated here with the same seeds when the data folder
 // lacks it. For each layer it measures, at 1600 x 1200 pixels: a full-extent render with a
 // single symbol, with a value map on the text field and with class breaks on the real field, a
-// render after zooming to 1/16 of the extent, a full redraw of the Map widget, and
-// gdal_rasterize of the same file to the same size as the floor reference. Times are the best
-// of three runs.
+// render after zooming to 1/16 of the extent, a full redraw of the Map widget and a refresh
+// that finds the layer unchanged, and gdal_rasterize of the same file to the same size as the
+// floor reference. Times are the best of three runs.
 //
 //   mapcontrol_bench [--scale 0.1] [--data DIR]
 
@@ -220,7 +220,9 @@ void RunLayer(const char* name, const std::string& path, const std::string& fold
     map.Layers().Add(std::move(layer));
     map.SetExtent(full);
     map.Picture();
-    Row("Map widget full redraw", Best(3, [&] { map.Refresh(); }), floor);
+    Row("Map widget full redraw", Best(3, [&] { map.RefreshLayer(0); }), floor);
+    // What the viewer pays after a change elsewhere (selection, another layer, visibility).
+    Row("Map widget refresh, layer unchanged", Best(3, [&] { map.Refresh(); }), floor);
     map.SetExtent(zoomed);
     map.Picture();
     const double cached = Best(3, [&] {

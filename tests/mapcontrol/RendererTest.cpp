@@ -347,3 +347,67 @@ TEST_F(RendererTest, FittedLabelsRunAlongTheirLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RendererTest, ValueMapSizesAndTurnsMarkersByTheirFields) {
+    // Triangles pointing up; VALUE gives the size of one marker and the turn of the other.
+    auto layer = testlayers::MakeLayer(dir.path().toStdString(), "marks",
+                                       {{"POINT(25 50)", "small", 5}, {"POINT(75 50)", "big", 21}});
+    ASSERT_TRUE(layer->Valid());
+    auto r = std::make_shared<engine::ValueMapRenderer>();
+    r->Field = "NAME";
+    r->SetSymbolType(0);
+    r->DefaultSymbol = Solid(Red, 0);
+    r->DefaultSymbol.Style = 2;
+    r->DefaultSymbol.Size = 21;
+    layer->Renderer = r;
+    auto ink = [](const QImage& image, int x0) {
+        int n = 0;
+        for (int y = 30; y < 70; ++y) {
+            for (int x = x0 - 20; x < x0 + 20; ++x) {
+                n += At(image, x, y) == Red;
+            }
+        }
+        return n;
+    };
+    QImage image = Render(*layer, View, 100, 100);
+    EXPECT_EQ(ink(image, 25), ink(image, 75));  // no fields: the symbol's own size
+    r->ScalingField = "VALUE";
+    image = Render(*layer, View, 100, 100);
+    EXPECT_LT(ink(image, 25) * 8, ink(image, 75));  // 5 against 21 pixels wide
+    EXPECT_EQ(At(image, 67, 58), Red);              // the big one points up: wide at the bottom
+    r->ScalingField.clear();
+    r->RotationField = "VALUE";  // 5 and 21 degrees would barely show; 180 turns it over
+    layer = testlayers::MakeLayer(dir.path().toStdString(), "turned", {{"POINT(50 50)", "a", 180}});
+    layer->Renderer = r;
+    image = Render(*layer, View, 100, 100);
+    EXPECT_EQ(At(image, 42, 42), Red);  // pointing down: wide at the top
+    EXPECT_EQ(At(image, 42, 58), White);
+}
+
+TEST_F(RendererTest, DotDensityOverTheLayerSymbol) {
+    auto layer = Squares();
+    layer->Symbol = Solid(Green);
+    auto r = std::make_shared<engine::DotDensityRenderer>();
+    r->Field = "VALUE";
+    r->DotValue = 1;
+    r->DotColor = Red;
+    r->DotSize = 2;
+    r->DrawBackground = true;
+    layer->Renderer = r;
+    const QImage image = Render(*layer, View, 100, 100);
+    int green = 0;
+    int red = 0;
+    for (int y = 61; y < 89; ++y) {
+        for (int x = 11; x < 39; ++x) {  // A, value 10: ten 2 x 2 dots on green
+            green += At(image, x, y) == Green;
+            red += At(image, x, y) == Red;
+        }
+    }
+    EXPECT_GT(green, 600);
+    EXPECT_GE(red, 20);
+    EXPECT_LE(red, 40);
+}
+
+}  // namespace

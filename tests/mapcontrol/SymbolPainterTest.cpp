@@ -7,9 +7,11 @@
 
 #include "engine/FillPainter.h"
 #include "engine/LegendPicture.h"
+#include "engine/LinePainter.h"
 #include "engine/MapColor.h"
 #include "engine/MarkerPainter.h"
 #include "engine/SymbolStyles.h"
+#include "engine/TextPainter.h"
 
 namespace {
 
@@ -218,6 +220,188 @@ TEST(MarkerPainter, CharacterMarkerDrawsTheGlyph) {
         }
     }
     EXPECT_GT(hits, 20);
+}
+
+}  // namespace
+
+namespace {
+
+// Ink of `color` in a picture: how many pixels and the box holding them.
+std::pair<int, QRect> InkOf(const QImage& image, std::uint32_t color) {
+    int count = 0;
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            const QColor wanted = engine::ToQColor(color);
+            if (std::abs(p.red() - wanted.red()) < 110 &&
+                std::abs(p.green() - wanted.green()) < 110 &&
+                std::abs(p.blue() - wanted.blue()) < 110) {
+                ++count;
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return {count, box};
+}
+
+TEST(MarkerPainter, CharacterMarkersByCodeAndTurn) {
+    struct Case {
+        const char* name;
+        int code;
+        double rotation;
+        bool tall;  // the ink is more than twice as high as wide, else twice as wide as high
+    };
+    const Case cases[] = {
+        {"bar", '|', 0, true},
+        {"bar turned", '|', 90, false},
+        {"bar turned back", '|', -270, false},
+        {"dash", 0x97, 0, false},  // Windows-1252 em dash, not the control code U+0097
+        {"dash turned", 0x97, 90, true},
+    };
+    for (const Case& c : cases) {
+        Symbol s = MakeSymbol(engine::SymbolKind::Marker, 4, Blue, 40);
+        s.CharacterIndex = c.code;
+        s.Rotation = c.rotation;
+        QImage image(128, 128, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        engine::MarkerPainter(s).Draw(painter, QPointF(64, 64));
+        painter.end();
+        const auto [count, box] = InkOf(image, Blue);
+        ASSERT_GT(count, 10) << c.name;
+        EXPECT_TRUE(box.contains(64, 64)) << c.name;  // centred on the point
+        if (c.tall) {
+            EXPECT_GT(box.height(), 2 * box.width()) << c.name;
+        } else {
+            EXPECT_GT(box.width(), 2 * box.height()) << c.name;
+        }
+    }
+}
+
+TEST(MarkerPainter, OutlineInItsOwnColour) {
+    for (bool outline : {false, true}) {
+        Symbol s = MakeSymbol(engine::SymbolKind::Marker, 0, Red, 15);
+        s.Outline = outline;
+        s.OutlineColor = Blue;
+        QImage image(41, 41, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        engine::MarkerPainter(s).Draw(painter, QPointF(20, 20));
+        painter.end();
+        const auto [ring, box] = InkOf(image, Blue);
+        EXPECT_EQ(At(image, 20, 20), Red) << outline;
+        EXPECT_EQ(ring > 20, outline);
+        if (outline) {
+            EXPECT_TRUE(box.contains(InkOf(image, Red).second));  // around the fill
+        }
+    }
+}
+
+// Lengths of the runs of `color` along one row, leaving out the first and last (cut by the
+// picture's edges).
+std::vector<int> Runs(const QImage& image, int y, std::uint32_t color) {
+    std::vector<int> runs;
+    int run = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        if (At(image, x, y) == color) {
+            ++run;
+        } else if (run > 0) {
+            runs.push_back(run);
+            run = 0;
+        }
+    }
+    runs.push_back(run);
+    if (runs.size() < 3) {
+        return runs;
+    }
+    return std::vector<int>(runs.begin() + 1, runs.end() - 1);
+}
+
+TEST(LinePainter, EveryStyleHasItsPattern) {
+    // Runs of a 2-pixel line along its middle row: "L" a dash, "S" a dot.
+    struct Case {
+        engine::LineStyle style;
+        const char* pattern;  // one period of the runs
+    };
+    const Case cases[] = {
+        {engine::LineStyle::Solid, ""},         {engine::LineStyle::Dash, "L"},
+        {engine::LineStyle::Dot, "S"},          {engine::LineStyle::DashDot, "LS"},
+        {engine::LineStyle::DashDotDot, "LSS"},
+    };
+    for (const Case& c : cases) {
+        QImage image(200, 9, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        const QPointF ends[2] = {QPointF(0, 4), QPointF(200, 4)};
+        engine::LinePainter(MakeSymbol(engine::SymbolKind::Line, static_cast<int>(c.style), Red, 2))
+            .Draw(painter, ends, 2);
+        painter.end();
+        const std::vector<int> runs = Runs(image, 4, Red);
+        std::string kinds;
+        for (int run : runs) {
+            kinds += run >= 5 ? 'L' : 'S';
+        }
+        const std::string period = c.pattern;
+        if (period.empty()) {
+            EXPECT_EQ(runs, std::vector<int>{200});
+            continue;
+        }
+        // The runs repeat the period, starting anywhere in it.
+        ASSERT_GE(kinds.size(), 2 * period.size()) << period;
+        bool repeats = false;
+        for (std::size_t shift = 0; shift < period.size() && !repeats; ++shift) {
+            repeats = true;
+            for (std::size_t i = 0; i < kinds.size(); ++i) {
+                repeats = repeats && kinds[i] == period[(i + shift) % period.size()];
+            }
+        }
+        EXPECT_TRUE(repeats) << period << " got " << kinds;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextPainter, HeightAndTurnShapeTheInk) {
+    struct Case {
+        const char* name;
+        double height;  // map units
+        double unitsPerPixel;
+        double rotation;
+        int minHigh, maxHigh;  // rows of ink
+        bool wide;             // wider than high, else higher than wide
+    };
+    const Case cases[] = {
+        {"20 units at 1 per pixel", 20, 1, 0, 11, 17, true},
+        {"20 units at 2 per pixel", 20, 2, 0, 5, 9, true},
+        {"font size alone (10 points)", 0, 1, 0, 7, 12, true},
+        {"turned a quarter", 20, 1, 90, 40, 100, false},
+    };
+    for (const Case& c : cases) {
+        engine::TextSymbol symbol;
+        symbol.Color = Blue;
+        symbol.Height = c.height;
+        symbol.Rotation = c.rotation;
+        const engine::TextPainter painter(symbol, c.unitsPerPixel);
+        ASSERT_TRUE(painter.Visible()) << c.name;
+        QImage image(160, 160, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        painter.Draw(p, "HHHH", QPointF(80, 80), 5, 5);
+        p.end();
+        const auto [count, box] = InkOf(image, Blue);
+        ASSERT_GT(count, 10) << c.name;
+        EXPECT_GE(box.height(), c.minHigh) << c.name;
+        EXPECT_LE(box.height(), c.maxHigh) << c.name;
+        EXPECT_EQ(box.width() > box.height(), c.wide) << c.name;
+        EXPECT_TRUE(box.contains(80, 80)) << c.name;  // centred on its point
+    }
+    // Below a pixel high the text is not drawn at all.
+    engine::TextSymbol tiny;
+    tiny.Height = 0.5;
+    EXPECT_FALSE(engine::TextPainter(tiny, 1.0).Visible());
 }
 
 }  // namespace

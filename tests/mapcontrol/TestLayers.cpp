@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <cstdlib>
+
 #include <ogr_api.h>
 #include <ogr_srs_api.h>
 
@@ -73,6 +75,23 @@ QImage Render(const engine::Layer& layer, const engine::Rectangle& extent, int w
 
 std::uint32_t At(const QImage& image, int x, int y) {
     return engine::FromQColor(image.pixelColor(x, y));
+}
+
+Ink InkOf(const QImage& image, std::uint32_t color) {
+    const QColor wanted = engine::ToQColor(color);
+    Ink ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - wanted.red()) < 110 &&
+                std::abs(pixel.green() - wanted.green()) < 110 &&
+                std::abs(pixel.blue() - wanted.blue()) < 110) {
+                ink.Box |= QRect(x, y, 1, 1);
+                ++ink.Count;
+            }
+        }
+    }
+    return ink;
 }
 
 }  // namespace testlayers

@@ -3,6 +3,7 @@
 // Small vector layers for rendering tests, written with OGR into a temporary folder and opened
 // as engine layers.
 #include <QImage>
+#include <QRect>
 
 #include <memory>
 #include <string>
@@ -33,5 +34,12 @@ QImage Render(const engine::Layer& layer, const engine::Rectangle& extent, int w
 
 /// The pixel as a 24-bit colour number.
 std::uint32_t At(const QImage& image, int x, int y);
+
+/// The box holding every pixel near `color` (smoothed text edges count) and their number.
+struct Ink {
+    QRect Box;
+    int Count = 0;
+};
+Ink InkOf(const QImage& image, std::uint32_t color);
 
 }  // namespace testlayers

@@ -134,10 +134,14 @@ std::optional<Point> InsidePoint(const FeatureView& feature) {
     return best;
 }
 
-// Taken label boxes, found through a coarse grid so that many labels stay cheap.
+// Taken boxes (labels, and the symbols of point features), each with the row of its feature,
+// found through a coarse grid so that many labels stay cheap.
 class Occupancy {
 public:
-    bool Free(const QRectF& box) const {
+    static constexpr std::uint64_t NoRow = ~std::uint64_t{0};
+
+    /// True when `box` meets no taken box other than those of feature `own`.
+    bool Free(const QRectF& box, std::uint64_t own = NoRow) const {
         bool free = true;
         ForCells(box, [&](std::int64_t key) {
             const auto found = cells_.find(key);
@@ -145,13 +149,14 @@ public:
                 return;
             }
             for (std::size_t index : found->second) {
-                free = free && !boxes_[index].intersects(box);
+                free = free && (rows_[index] == own || !boxes_[index].intersects(box));
             }
         });
         return free;
     }
-    void Take(const QRectF& box) {
+    void Take(const QRectF& box, std::uint64_t row = NoRow) {
         boxes_.push_back(box);
+        rows_.push_back(row);
         ForCells(box, [&](std::int64_t key) { cells_[key].push_back(boxes_.size() - 1); });
     }
 
@@ -174,6 +179,7 @@ private:
         }
     }
     std::vector<QRectF> boxes_;
+    std::vector<std::uint64_t> rows_;
     std::unordered_map<std::int64_t, std::vector<std::size_t>> cells_;
 };
 
@@ -233,6 +239,25 @@ bool VisitLabelled(const MapLayer& layer, const std::string& fieldName, const Dr
     return !cancelled && !context.Cancelled();
 }
 
+// The symbols of a point layer's features in view, as boxes of the placer's symbol size that
+// labels of other features must not cover.
+void TakeSymbols(const MapLayer& layer, const LabelPlacer& placer, const DrawContext& context,
+                 Occupancy& taken) {
+    const bool points = layer.Kind() == ShapeType::Point || layer.Kind() == ShapeType::MultiPoint;
+    const double width = placer.SymbolWidth * context.SymbolScale;
+    const double height = placer.SymbolHeight * context.SymbolScale;
+    if (!points || !(width > 0.0) || !(height > 0.0)) {
+        return;
+    }
+    layer.VisitFeatures(context.Transform.Extent(), [&](const FeatureView& feature) {
+        if (const auto anchor = LabelAnchor(feature)) {
+            const QPointF at = context.Transform.ToDevice(anchor->X, anchor->Y);
+            taken.Take(QRectF(at.x() - width / 2.0, at.y() - height / 2.0, width, height),
+                       feature.Row());
+        }
+    });
+}
+
 }  // namespace
 
 std::optional<Point> LabelAnchor(const FeatureView& feature) {
@@ -281,6 +306,7 @@ bool DrawPlacedLabels(const MapLayer& layer, const LabelPlacer& placer,
         placer.MaskLabels ? std::optional<QColor>(ToQColor(placer.MaskColor)) : std::nullopt;
     TextPainters painters(context);
     Occupancy taken;
+    TakeSymbols(layer, placer, context, taken);
     std::unordered_set<std::string> seen;
     QPainter& painter = *context.Painter;
     return VisitLabelled(
@@ -318,7 +344,7 @@ bool DrawPlacedLabels(const MapLayer& layer, const LabelPlacer& placer,
                     vertical = static_cast<int>(TextAlignment::Top);
                 }
                 const QRectF box = tp.Bounds(label, at, centre, vertical);
-                if (taken.Free(box)) {
+                if (taken.Free(box, row)) {
                     taken.Take(box);
                     tp.Draw(painter, label, at, centre, vertical, mask);
                     seen.insert(text);

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 
+#include <algorithm>
 #include <cmath>
 
 #include "MapInternals.h"
@@ -49,12 +50,15 @@ bool Map::ExportMap(int exportType, const QString& file, double scaleFactor) {
         return false;
     }
     const QRectF target(QPointF(0, 0), QSizeF(size));
+    // The picture is the screen's made `factor` times finer: symbols and texts given in screen
+    // pixels grow with it, as they do on a page of that resolution.
+    const int resolution = std::max(1, static_cast<int>(std::lround(logicalDpiX() * factor)));
     auto svg = [&](QIODevice* out) {
         QSvgGenerator generator;
         generator.setOutputDevice(out);
         generator.setSize(size);
         generator.setViewBox(target);
-        generator.setResolution(logicalDpiX());
+        generator.setResolution(resolution);
         QPainter painter;
         if (!painter.begin(&generator)) {
             return false;
@@ -64,6 +68,9 @@ bool Map::ExportMap(int exportType, const QString& file, double scaleFactor) {
     };
     auto bitmap = [&] {
         QImage image(size, QImage::Format_RGB32);
+        const int dotsPerMetre = static_cast<int>(std::lround(resolution / 0.0254));
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
         image.fill(ToQColor(backColor_));
         QPainter painter(&image);
         OutputMap(painter, target);

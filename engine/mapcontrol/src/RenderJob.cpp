@@ -44,14 +44,23 @@ void RenderJob::Run() {
         if (cancel_.load()) {
             return;
         }
-        item.image = QImage(size_, QImage::Format_ARGB32_Premultiplied);
-        item.image.fill(Qt::transparent);
-        QPainter painter(&item.image);
+        item.picture = QImage(size_, QImage::Format_ARGB32_Premultiplied);
+        item.picture.fill(Qt::transparent);
+        QPainter painter(&item.picture);
         DrawContext context;
         context.Painter = &painter;
         context.Transform = transform_;
         context.Cancel = &cancel_;
-        DrawVectorFeatures(*item.snapshot, item.snapshot->Renderer.get(), context);
+        if (item.snapshot) {
+            DrawVectorFeatures(*item.snapshot, item.snapshot->Renderer.get(), context);
+            continue;
+        }
+        if (!item.image) {
+            item.image = std::make_shared<ImageLayer>(item.file);
+        }
+        item.image->Transparent = item.transparent;
+        item.image->TransparentColor = item.transparentColor;
+        DrawImageLayer(*item.image, context);
     }
 }
 

@@ -10,25 +10,33 @@
 #include <thread>
 #include <vector>
 
+#include "engine/ImageLayer.h"
 #include "engine/Layer.h"
 #include "engine/MapLayer.h"
 #include "engine/MapTransform.h"
 
 namespace engine::detail {
 
-/// Draws the features of some vector layers into images of their own, on a worker thread or
-/// on the caller's. It works on copies of the layers (sharing their read-only geometry and
-/// attribute data, with copied symbols and renderers), so the map may change or drop the
-/// original layers while it runs. Setting the cancel flag stops it within a thousand features.
-/// Destroying the job cancels it and waits for the worker.
+/// Draws some layers into images of their own, on a worker thread or on the caller's. It works
+/// on copies of the layers, so the map may change or drop the original layers while it runs:
+/// vector layers as snapshots (sharing their read-only geometry and attribute data, with copied
+/// symbols and renderers), image layers through a second opening of their file that only the
+/// job touches while it runs (GDAL handles are not shared between threads). Setting the cancel
+/// flag stops it within a thousand features or a strip of image rows. Destroying the job
+/// cancels it and waits for the worker.
 class RenderJob {
 public:
     struct Item {
         const Layer* key = nullptr;  // the original layer, compared only, never dereferenced
         std::string file;
         std::string name;
-        std::unique_ptr<MapLayer> snapshot;
-        QImage image;
+        std::unique_ptr<MapLayer> snapshot;  // a vector layer
+        /// An image layer: its own opening of the file, opened by the job when empty, and the
+        /// transparency of the original to draw it with.
+        std::shared_ptr<ImageLayer> image;
+        bool transparent = false;
+        std::uint32_t transparentColor = 0;
+        QImage picture;
     };
 
     RenderJob(std::uint64_t serial, const MapTransform& transform, const QSize& size,

@@ -14,10 +14,11 @@ namespace engine {
 /// Labels a layer with the text of its `Field`, placing every label where it overlaps no label
 /// placed before it (labels that find no free place are left out). A label goes above, on or
 /// below its feature as `PlaceAbove`, `PlaceOn` and `PlaceBelow` say (checked in that order;
-/// when the preferred place is taken the other two are tried); `SymbolHeight` and `SymbolWidth`
-/// are the size in pixels of the symbol the label must keep clear of. Without
-/// `AllowDuplicates` a text is placed only once per drawing. With `MaskLabels` each label gets
-/// a halo of `MaskColor`.
+/// when the preferred place is taken the other two are tried). `SymbolWidth` and
+/// `SymbolHeight` are the size in pixels of the symbol drawn at each point of a point layer:
+/// labels above or below keep half the height away from their point, and no label covers the
+/// symbol of another point. Without `AllowDuplicates` a text is placed only once per drawing.
+/// With `MaskLabels` each label gets a halo of `MaskColor`.
 ///
 /// With `DrawBackground` the features are drawn first, with `BackgroundRenderer` or, when there
 /// is none, with the layer's symbol. Label classes: when `ValueField` is set, a feature whose

@@ -23,6 +23,8 @@ class QEventLoop;
 
 namespace engine {
 
+class ImageLayer;
+
 namespace detail {
 class RenderJob;
 }
@@ -57,15 +59,16 @@ enum class ExportType : int {
 /// inch, converted through the widget's logical DPI. Colours are 24-bit numbers blue × 65536 +
 /// green × 256 + red.
 ///
-/// Drawing: each layer is drawn into an image of its own, kept until the view or the layer
-/// list changes or `Refresh` is called; a redraw composes these images from the bottom layer
-/// up and, around each layer, emits `BeforeLayerDraw(i)` and `AfterLayerDraw(i)` on the
+/// Drawing: each layer's features are drawn into an image of their own, kept for the view (also
+/// while the layer is hidden); a redraw composes these images from the bottom layer up with
+/// the labels and, around each layer, emits `BeforeLayerDraw(i)` and `AfterLayerDraw(i)` on the
 /// user-interface thread. During those signals `DrawShape` and `DrawText` draw onto the picture
 /// being made (or onto the device of `OutputMap`); the after-draw signal of layer 0 is where
 /// the selection and other decorations go. Outside a redraw they draw straight onto the shown
 /// picture until the next redraw. Changing the extent schedules one redraw, however many
-/// changes come before it runs. The control cannot see changes made to its layers or to a
-/// layer's symbol or renderer: after those, call `Refresh`.
+/// changes come before it runs. The control does not watch its layers: after changing a
+/// layer's symbol, renderer, data or visibility, or the layer list, call `Refresh`, which draws
+/// again only the layers whose drawing changed.
 ///
 /// Tracking (`TrackRectangle`, `TrackCircle`, `TrackLine`, `TrackPolygon`, `Pan`) is modal: the
 /// call returns when the user has finished, with the shape, or with nothing when the user
@@ -109,9 +112,11 @@ public:
     /// True while a background drawing runs.
     bool Drawing() const;
 
-    /// Forgets every layer image and redraws now.
+    /// Redraws now: layers that left the map lose their image, layers whose data, symbol or
+    /// renderer (compared property by property, see SymbolCompare.h) or, for images,
+    /// transparency changed since their image was made are drawn again, the others reuse it.
     void Refresh();
-    /// Forgets the image of one layer (by position) and redraws now.
+    /// Forgets the image of one layer (by position), whatever changed, and redraws now.
     void RefreshLayer(std::size_t position);
 
     Point ToMapPoint(double x, double y) const;
@@ -146,7 +151,10 @@ public:
     /// draw signals `DrawingTransform()` tells the area and scale being drawn.
     void OutputMap(QPainter& painter, const QRectF& target, const Rectangle& extent);
     /// Writes the picture: a bitmap file (PNG when the name ends in ".png", else BMP), an SVG
-    /// file, or the clipboard as SVG or bitmap. The size is the control's times `scaleFactor`.
+    /// file, or the clipboard as SVG or bitmap. The size is the control's times `scaleFactor`,
+    /// and so are symbol sizes given in pixels: the screen's picture, finer. A file is written
+    /// aside and renamed, so a failed export leaves an earlier file as it was. False when
+    /// nothing was written.
     bool ExportMap(int exportType, const QString& file, double scaleFactor = 1.0);
 
 signals:
@@ -175,6 +183,7 @@ protected:
 
 private:
     struct LayerImage;
+    struct WorkerImage;
     struct TrackState;
 
     QSize MapSize() const;
@@ -185,6 +194,18 @@ private:
     void ComposeScreen(const MapTransform& transform);
     void Compose(QPainter& painter, const DrawContext& context, bool useCache);
     const LayerImage* CachedImage(const Layer* layer, const MapTransform& transform) const;
+    /// Whether `layer` would still be drawn as `image` shows it.
+    static bool Unchanged(const Layer& layer, const LayerImage& image);
+    /// Drops the pictures of layers that left the map or whose drawing changed.
+    void ForgetChangedImages();
+    /// The kept picture of a layer for this view, or a picture drawn now.
+    std::unique_ptr<LayerImage> TakeOrDraw(const Layer& layer, const DrawContext& context);
+    void KeepHiddenImages(const MapTransform& transform,
+                          std::vector<std::unique_ptr<LayerImage>>& kept);
+    /// Closes the background openings of image layers that left the map.
+    void PruneWorkerImages();
+    /// The background opening of an image layer's file, or nullptr when there is none yet.
+    std::shared_ptr<ImageLayer> WorkerImageOf(const Layer* layer) const;
     void FinishJob();
     void CancelJob();
     void UpdateScrollBars();
@@ -215,6 +236,7 @@ private:
     MapTransform pictureTransform_;
     bool redrawPending_ = true;
     std::vector<std::unique_ptr<LayerImage>> layerImages_;
+    std::vector<WorkerImage> workerImages_;
     std::unique_ptr<detail::RenderJob> job_;
     std::uint64_t jobSerial_ = 0;
     bool backgroundDrawing_ = true;

@@ -16,7 +16,9 @@ namespace engine {
 /// Draws marker symbols (circle, square, triangle, cross, or one character of a font turned by
 /// `Rotation` degrees counter-clockwise) centred on device points. `Size` is the marker's width
 /// in pixels of a 96-dpi screen; `scale` multiplies it for other devices (a 300-dpi page passes
-/// 300 / 96). A character marker's `Size` is its font size in points. The outline, when
+/// 300 / 96). A character marker's `Size` is its font size in points; its `CharacterIndex` is a
+/// Windows-1252 code (as stored by the Windows program) for 128 to 159, a Unicode code point
+/// otherwise. The outline, when
 /// `Outline` is set, is one pixel wide in `OutlineColor`.
 ///
 /// On raster devices the marker is drawn once into a small stamp image, then copied to every
