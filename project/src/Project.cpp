@@ -108,6 +108,27 @@ QVector<EcwEntry>& ProjectEcwEntries() {
     return entries;
 }
 
+QString ProjectFileFilter(bool forOpening) {
+    QString filter = GetText(81) + QStringLiteral(" (*.pjk)");
+    if (!forOpening) {
+        return filter;
+    }
+    const bool zip = AppSettings().HabilitarUNZIP;
+    const bool rar = AppSettings().HabilitarUNRAR;
+    if (zip || rar) {
+        QStringList patterns;
+        if (zip) {
+            patterns << QStringLiteral("*.zjk");
+        }
+        if (rar) {
+            patterns << QStringLiteral("*.rjk");
+        }
+        filter += QStringLiteral(";;") + GetText(85) + QStringLiteral(" (") +
+                  patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return filter;
+}
+
 QString BackupPath(const QString& projectPath) {
     return ChangeExtension(projectPath, QStringLiteral("bak"));
 }
@@ -202,6 +223,11 @@ bool OpenProject(const QString& requested) {
         merge = Ask(GetText(1683), GetText(1684), QMessageBox::Yes | QMessageBox::No,
                     QMessageBox::Question) == QMessageBox::Yes;
         if (!merge) {
+            // Closing drops the view's unsaved changes, so they are offered
+            // for saving first; Cancel keeps the view and opens nothing.
+            if (!QuerySaveChanges()) {
+                return false;
+            }
             CloseProject();
         }
     }
@@ -210,18 +236,16 @@ bool OpenProject(const QString& requested) {
         if (Hooks().ChooseProjectFile) {
             path = Hooks().ChooseProjectFile(false);
         } else {
-            QString filter = GetText(81) + QStringLiteral(" (*.pjk)");
-            if (Hooks().UnpackArchive) {
-                filter += QStringLiteral(";;") + GetText(85) + QStringLiteral(" (*.zjk *.rjk)");
-            }
-            path = QFileDialog::getOpenFileName(MainWindow(), GetText(1685), QString(), filter);
+            path = QFileDialog::getOpenFileName(MainWindow(), GetText(1685), QString(),
+                                                ProjectFileFilter(true));
         }
         if (path.isEmpty()) {
             return false;
         }
     }
     const QString ext = GetExtension(path).toLower();
-    if (ext == QLatin1String("zjk") || ext == QLatin1String("rjk")) {
+    if ((ext == QLatin1String("zjk") && AppSettings().HabilitarUNZIP) ||
+        (ext == QLatin1String("rjk") && AppSettings().HabilitarUNRAR)) {
         const QString unpacked = Hooks().UnpackArchive ? Hooks().UnpackArchive(path) : QString();
         if (unpacked.isEmpty()) {
             Notify(GetText(1699));
@@ -260,7 +284,11 @@ bool OpenProject(const QString& requested) {
         }
         StatusMessage(GetText(1686), QStringLiteral("info"));
     } else {
-        CloseProject();
+        // A failed load adds no layer, so a merge that fails leaves the open
+        // project as it was instead of closing it with its unsaved changes.
+        if (!merge) {
+            CloseProject();
+        }
         StatusMessage(GetText(1687, path), QStringLiteral("alert"));
     }
     Cursor(false);
@@ -397,7 +425,7 @@ bool SaveProjectCommand(bool saveAs) {
             path = Hooks().ChooseProjectFile(true);
         } else {
             path = QFileDialog::getSaveFileName(MainWindow(), GetText(1688), path,
-                                                GetText(81) + QStringLiteral(" (*.pjk)"));
+                                                ProjectFileFilter(false));
         }
         if (path.isEmpty()) {
             return false;
@@ -406,6 +434,7 @@ bool SaveProjectCommand(bool saveAs) {
             path += QStringLiteral(".pjk");
         }
     }
+    StatusMessage(GetText(1694), QStringLiteral("info"));
     const bool saved = SaveProject(path);
     if (saved) {
         StatusMessage(GetText(1691), QStringLiteral("info"));

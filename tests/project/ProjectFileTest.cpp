@@ -527,6 +527,41 @@ TEST_F(ProjectFileTest, MissingSectionsExtentAndMerge) {
     EXPECT_EQ(Session().ProjectName, QStringLiteral("Other"));
 }
 
+TEST_F(ProjectFileTest, OpeningNeverDropsTheOpenProjectUnasked) {
+    const QString path = WriteProject(
+        QStringLiteral("kept.pjk"),
+        {"[Projecte]", "Tipus=PJK11", "NumCapes=1", "Nom=Kept", "[Capa0]", "Arxiu=data/roads.shp"});
+    ASSERT_TRUE(OpenProject(path));
+    Session().Modified = true;
+    // A merge with a file that is no project: reported, the view stays whole.
+    const QString garbage = File(QStringLiteral("proj/garbage.pjk"));
+    ASSERT_TRUE(WriteText(garbage, QByteArray("\x7f\x00ELF\x02\x01", 7).repeated(50)));
+    answers_ = {QMessageBox::Yes};
+    EXPECT_FALSE(OpenProject(garbage));
+    EXPECT_EQ(notices_, QStringList{GetText(1689, garbage)});
+    EXPECT_EQ(statuses_.last(), GetText(1687, garbage));
+    EXPECT_EQ(map_->Layers().Count(), 1u);
+    EXPECT_EQ(Session().ProjectPath, path);
+    EXPECT_EQ(Session().ProjectName, QStringLiteral("Kept"));
+    EXPECT_TRUE(Session().Modified);
+    // Not merging while changes are unsaved: the save question comes first,
+    // and Cancel opens nothing.
+    boxes_.clear();
+    answers_ = {QMessageBox::No, QMessageBox::Cancel};
+    EXPECT_FALSE(OpenProject(garbage));
+    EXPECT_EQ(boxes_, (QStringList{GetText(1683), GetText(1680)}));
+    EXPECT_EQ(map_->Layers().Count(), 1u);
+    EXPECT_TRUE(Session().Modified);
+    // Answering No to the save question closes the view and opens the other file.
+    const QString other =
+        WriteProject(QStringLiteral("other.pjk"), {"[Projecte]", "Tipus=PJK11", "NumCapes=1",
+                                                   "Nom=Other", "[Capa0]", "Arxiu=data/zones.shp"});
+    answers_ = {QMessageBox::No, QMessageBox::No};
+    EXPECT_TRUE(OpenProject(other));
+    EXPECT_EQ(Session().ProjectName, QStringLiteral("Other"));
+    EXPECT_FALSE(Session().Modified);
+}
+
 TEST_F(ProjectFileTest, WindowsProjectsOpen) {
     ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("proj/Dades Àger")));
     ASSERT_TRUE(QFile::copy(data_ + QStringLiteral("/roads.shp"),

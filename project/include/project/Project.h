@@ -61,6 +61,10 @@ bool SaveProjectCommand(bool saveAs);
 // when the user chose Cancel or the save failed.
 bool QuerySaveChanges();
 
+// The filter of the project file dialogs: Korvalen projects, and for
+// opening also the compressed projects whose unpacking the settings enable.
+QString ProjectFileFilter(bool forOpening);
+
 // The backup kept of a project file before it is overwritten ("x.pjk" ->
 // "x.bak").
 QString BackupPath(const QString& projectPath);
