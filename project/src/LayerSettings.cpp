@@ -5,6 +5,8 @@
 
 #include <limits>
 
+#include <gdal.h>
+
 #include "SymbologyKeys.h"
 #include "core/PathUtils.h"
 #include "core/Texts.h"
@@ -31,6 +33,19 @@ bool ReadLong(const clsINI& ini, const QString& key, int fallback, int& out) {
     return true;
 }
 
+// True when GDAL's dBase reader opens the file as a table.
+bool OpensAsDbaseTable(const QString& path) {
+    GDALAllRegister();
+    const char* const drivers[] = {"ESRI Shapefile", nullptr};
+    GDALDatasetH table = GDALOpenEx(QFile::encodeName(path).constData(),
+                                    GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr);
+    const bool ok = table != nullptr && GDALDatasetGetLayerCount(table) == 1;
+    if (table != nullptr) {
+        GDALClose(table);
+    }
+    return ok;
+}
+
 QString LayerFolder(const QString& layerFile) {
     return SplitPath(NormalizeSeparators(layerFile)).first;
 }
@@ -41,8 +56,7 @@ bool ReadImageSettings(const clsINI& ini, engine::ImageLayer& image, int n,
     LayerRecord& record = *registry.Record(n);
     image.Transparent = ini.GetValue(QStringLiteral("Transparent"), false);
     image.TransparentColor =
-        static_cast<std::uint32_t>(ini.GetValue(QStringLiteral("TransparentColor"), 16777215.0)) &
-        0xFFFFFFu;
+        ColourFromNumber(ini.GetValue(QStringLiteral("TransparentColor"), 16777215.0));
     QString dat = ini.GetValue(QStringLiteral("DATFile"), "");
     if (!dat.isEmpty()) {
         dat = ResolvePath(LayerFolder(layerFile), dat);
@@ -51,9 +65,7 @@ bool ReadImageSettings(const clsINI& ini, engine::ImageLayer& image, int n,
         const QString db = ini.GetValue(QStringLiteral("DBFile"), "");
         if (!db.isEmpty()) {
             record.dbFile = ResolvePath(LayerFolder(layerFile), db);
-            QFile file(record.dbFile);
-            // A dBase table starts with its version byte and a 32-byte header.
-            record.dbOpened = file.open(QIODevice::ReadOnly) && file.size() >= 32;
+            record.dbOpened = QFileInfo(record.dbFile).isFile() && OpensAsDbaseTable(record.dbFile);
         }
     } else {
         record.queryable = false;

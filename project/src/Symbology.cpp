@@ -84,18 +84,20 @@ bool Flag(const QString& item) {
 }
 
 std::uint32_t Colour(const QString& item) {
-    const double v = std::nearbyint(Number(item));
-    if (v < 0 || v > 4294967295.0) {
-        return 0;
-    }
-    return static_cast<std::uint32_t>(v) & 0xFFFFFFu;
+    return ColourFromNumber(Number(item));
 }
+
+const QString QuoteEscape = QStringLiteral("%34");
 
 QString Unquote(const QString& text) {
     if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"'))) {
-        return text.mid(1, text.size() - 2);
+        return text.mid(1, text.size() - 2).replace(QuoteEscape, QStringLiteral("\""));
     }
     return text;
+}
+
+QString Quote(QString text) {
+    return QLatin1Char('"') + text.replace(QLatin1Char('"'), QuoteEscape) + QLatin1Char('"');
 }
 
 int SymbolTypeOf(const engine::MapLayer& layer) {
@@ -117,7 +119,7 @@ QString Key(const char* base, int n) {
     return QString::fromLatin1(base) + QString::number(n);
 }
 
-// The text of each record's value of a field.
+// The text of each record's value of a field (the empty text for a missing one).
 QStringList FieldTexts(const engine::MapLayer& layer, const QString& field) {
     QStringList texts;
     const auto index = layer.FieldIndex(field.toStdString());
@@ -138,8 +140,7 @@ void ReadOlderLabelFont(const clsINI& ini, engine::TextSymbol& symbol) {
     symbol.Font.Bold = ini.GetValue(QStringLiteral("LblFontBold"), false);
     symbol.Font.Italic = ini.GetValue(QStringLiteral("LblFontItalic"), false);
     symbol.Height = ini.GetValue(QStringLiteral("LblHeight"), symbol.Font.Size);
-    symbol.Color =
-        static_cast<std::uint32_t>(ini.GetValue(QStringLiteral("LblColor"), 16711680)) & 0xFFFFFFu;
+    symbol.Color = ColourFromNumber(ini.GetValue(QStringLiteral("LblColor"), 16711680.0));
 }
 
 bool HasOlderLabelFont(const clsINI& ini) {
@@ -157,6 +158,26 @@ std::optional<QString> NumericValue(const QString& value) {
 }
 
 }  // namespace
+
+std::uint32_t ColourFromNumber(double value) {
+    const double v = std::nearbyint(value);
+    if (!(v >= -2147483648.0 && v <= 4294967295.0)) {
+        return 0;
+    }
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(v) & 0xFFFFFF);
+}
+
+QStringList DistinctFieldTexts(const engine::MapLayer& layer, const QString& field) {
+    const QStringList texts = FieldTexts(layer, field);
+    const std::set<QString> distinct(texts.begin(), texts.end());
+    QStringList sorted(distinct.begin(), distinct.end());
+    // Case decides only between texts that differ in nothing else, so the
+    // order never depends on the order of the records.
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return sorted;
+}
 
 bool ReadSymbolList(const QString& text, int version, engine::Symbol& symbol, QString* legend,
                     QString* value) {
@@ -221,7 +242,7 @@ bool ReadSymbolList(const QString& text, int version, engine::Symbol& symbol, QS
 
 QString WriteSymbolList(const engine::Symbol& symbol, const QString& legend, const QString& value) {
     clsParser p;
-    p.Add(QStringLiteral("\"") + legend + QStringLiteral("\""));
+    p.Add(Quote(legend));
     p.Add(symbol.SymbolType);
     p.Add(symbol.Style);
     p.Add(static_cast<qint64>(symbol.Color & 0xFFFFFFu));
@@ -300,12 +321,11 @@ QString ReadSingleSymbol(const clsINI& ini, engine::MapLayer& layer, const QStri
     engine::Symbol& s = layer.Symbol;
     s.SymbolType = SymbolTypeOf(layer);
     s.Style = ini.GetValue(QStringLiteral("Style"), 0);
-    s.Color = static_cast<std::uint32_t>(ini.GetValue(QStringLiteral("Color"), 0)) & 0xFFFFFFu;
+    s.Color = ColourFromNumber(ini.GetValue(QStringLiteral("Color"), 0.0));
     s.Size = ini.GetValue(QStringLiteral("Size"), 1);
     if (s.SymbolType != static_cast<int>(engine::SymbolKind::Line)) {
         s.Outline = ini.GetValue(QStringLiteral("Outline"), true);
-        s.OutlineColor =
-            static_cast<std::uint32_t>(ini.GetValue(QStringLiteral("OutlineColor"), 0)) & 0xFFFFFFu;
+        s.OutlineColor = ColourFromNumber(ini.GetValue(QStringLiteral("OutlineColor"), 0.0));
     }
     if (s.SymbolType == static_cast<int>(engine::SymbolKind::Marker) && s.Style == 4) {
         s.Font.Size = ini.GetValue(QStringLiteral("Size"), 1);
@@ -359,12 +379,10 @@ bool ReadUniqueValues(const clsINI& ini, engine::MapLayer& layer, LayerRecord& r
     const QStringList texts = FieldTexts(layer, field);
     QStringList legend;
     if (automatic) {
-        std::set<QString> distinct(texts.begin(), texts.end());
-        renderer->SetValueCount(static_cast<int>(distinct.size()));
-        int i = 0;
-        for (const QString& v : distinct) {
-            renderer->SetValue(i++, v.toStdString());
-            legend << v;
+        legend = DistinctFieldTexts(layer, field);
+        renderer->SetValueCount(static_cast<int>(legend.size()));
+        for (int i = 0; i < legend.size(); ++i) {
+            renderer->SetValue(i, legend[i].toStdString());
         }
     }
     layer.Renderer = renderer;
@@ -416,8 +434,8 @@ bool ReadUniqueValues(const clsINI& ini, engine::MapLayer& layer, LayerRecord& r
 bool ReadClassBreaks(const clsINI& ini, engine::MapLayer& layer, LayerRecord& record, int version) {
     const QString field = ini.GetValue(QStringLiteral("Camp"), "");
     const int breaks = std::clamp(ini.GetValue(QStringLiteral("Grups"), 3) - 1, 0, 1000);
-    const auto first = static_cast<std::uint32_t>(ini.GetValue(QStringLiteral("ColorInici"), 0));
-    const auto last = static_cast<std::uint32_t>(ini.GetValue(QStringLiteral("ColorFi"), 16777215));
+    const auto first = ColourFromNumber(ini.GetValue(QStringLiteral("ColorInici"), 0.0));
+    const auto last = ColourFromNumber(ini.GetValue(QStringLiteral("ColorFi"), 16777215.0));
     const int sizeFirst = ini.GetValue(QStringLiteral("TamanyInici"), 5);
     const int sizeLast = ini.GetValue(QStringLiteral("TamanyFi"), 5);
     if (!HasField(layer, field)) {
@@ -446,7 +464,7 @@ bool ReadClassBreaks(const clsINI& ini, engine::MapLayer& layer, LayerRecord& re
             s.OutlineColor = layer.Symbol.OutlineColor;
         }
     }
-    renderer->RampColors(first & 0xFFFFFFu, last & 0xFFFFFFu);
+    renderer->RampColors(first, last);
     if (layer.ShapeType() != 23) {
         renderer->SizeSymbols(sizeFirst, sizeLast);
     }
@@ -505,10 +523,8 @@ bool ReadLabels(const clsINI& ini, engine::MapLayer& layer, LayerRecord& record)
         placer->SymbolHeight = margin;
         placer->SymbolWidth = margin;
         placer->MaskLabels = ini.GetValue(QStringLiteral("LblMask"), false);
-        placer->MaskColor =
-            static_cast<std::uint32_t>(ini.GetValue(
-                QStringLiteral("LblMaskColor"), static_cast<double>(AppSettings().ColorFonsMapa))) &
-            0xFFFFFFu;
+        placer->MaskColor = ColourFromNumber(ini.GetValue(
+            QStringLiteral("LblMaskColor"), static_cast<double>(AppSettings().ColorFonsMapa)));
         if (HasOlderLabelFont(ini)) {
             ReadOlderLabelFont(ini, placer->DefaultSymbol);
         } else {

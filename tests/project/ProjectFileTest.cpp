@@ -760,6 +760,127 @@ TEST_F(ProjectFileTest, SymbolLists) {
     EXPECT_EQ(back.Font.Name, "Wingdings");
 }
 
+TEST_F(ProjectFileTest, SymbolListColoursAndQuotedLegends) {
+    // Colours keep their low 24 bits; negative ones as the 32-bit values the
+    // Windows program wrote.
+    struct Case {
+        const char* text;
+        std::uint32_t colour, outline;
+    };
+    const Case cases[] = {
+        {"\"a\",2,0,255,1,1,65280,", 255u, 65280u},
+        {"\"a\",2,0,-1,1,1,-16777216,", 0xFFFFFFu, 0u},
+        {"\"a\",2,0,4294967295,1,1,16777217,", 0xFFFFFFu, 1u},
+        {"\"a\",2,0,1e300,1,1,-1e300,", 0u, 0u},
+        {"\"a\",2,0,red,1,1,12.6,", 0u, 13u},
+    };
+    for (const Case& c : cases) {
+        engine::Symbol s;
+        ASSERT_TRUE(ReadSymbolList(QString::fromLatin1(c.text), 11, s, nullptr, nullptr));
+        EXPECT_EQ(s.Color, c.colour) << c.text;
+        EXPECT_EQ(s.OutlineColor, c.outline) << c.text;
+    }
+    // A legend text with double quotes and commas comes back whole, and the
+    // items after it keep their places.
+    engine::Symbol fill;
+    fill.SymbolType = 2;
+    fill.Color = 77;
+    const QString legend = QStringLiteral("Pipes 5\", \"steel\" and \"iron\"");
+    const QString list = WriteSymbolList(fill, legend, QStringLiteral("P5"));
+    engine::Symbol back;
+    QString readLegend;
+    QString value;
+    ASSERT_TRUE(ReadSymbolList(list, 11, back, &readLegend, &value));
+    EXPECT_EQ(readLegend, legend);
+    EXPECT_EQ(value, QStringLiteral("P5"));
+    EXPECT_EQ(back.SymbolType, 2);
+    EXPECT_EQ(back.Color, 77u);
+}
+
+TEST_F(ProjectFileTest, ColoursOfSectionKeysReadAsStored) {
+    ASSERT_TRUE(
+        OpenProject(WriteProject(QStringLiteral("colours.pjk"), {"[Projecte]",
+                                                                 "Tipus=PJK11",
+                                                                 "NumCapes=3",
+                                                                 "[Capa0]",
+                                                                 "Arxiu=data/relief.bmp",
+                                                                 "TransparentColor=-1",
+                                                                 "[Capa1]",
+                                                                 "Arxiu=data/zones.shp",
+                                                                 "Render=2",
+                                                                 "Camp=AREA",
+                                                                 "Grups=2",
+                                                                 "ColorInici=-16776961",
+                                                                 "ColorFi=99999999999",
+                                                                 "Labeled=1",
+                                                                 "LblField=NAME",
+                                                                 "LblMaskColor=-65536",
+                                                                 "[Capa2]",
+                                                                 "Arxiu=data/towns.shp",
+                                                                 "Tipus=21",
+                                                                 "Color=-256",
+                                                                 "OutlineColor=16777471"})));
+    EXPECT_TRUE(notices_.isEmpty()) << notices_.join(QLatin1Char('|')).toStdString();
+    const auto* image = dynamic_cast<engine::ImageLayer*>(map_->Layers().Item(std::size_t{0}));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->TransparentColor, 0xFFFFFFu);
+    const auto* placer = dynamic_cast<engine::LabelPlacer*>(Vector(1)->Renderer.get());
+    ASSERT_NE(placer, nullptr);
+    EXPECT_EQ(placer->MaskColor, 0xFF0000u);
+    const auto* breaks =
+        dynamic_cast<engine::ClassBreaksRenderer*>(placer->BackgroundRenderer.get());
+    ASSERT_NE(breaks, nullptr);
+    EXPECT_EQ(breaks->Symbol(0).Color, 0xFFu);
+    EXPECT_EQ(breaks->Symbol(1).Color, 0u);
+    EXPECT_EQ(Vector(2)->Symbol.Color, 0xFFFF00u);
+    EXPECT_EQ(Vector(2)->Symbol.OutlineColor, 0xFFu);
+}
+
+TEST_F(ProjectFileTest, AutomaticClassesSortWithoutRegardToCase) {
+    ASSERT_TRUE(WriteVector(data_ + QStringLiteral("/kinds.shp"), "ESRI Shapefile", {"KIND:S"},
+                            {{"POINT (1 1)", {"b"}},
+                             {"POINT (2 2)", {"C"}},
+                             {"POINT (3 3)", {"9"}},
+                             {"POINT (4 4)", {"a"}},
+                             {"POINT (5 5)", {"10"}},
+                             {"POINT (6 6)", {""}},
+                             {"POINT (7 7)", {"b"}}}));
+    ASSERT_TRUE(OpenProject(WriteProject(QStringLiteral("kinds.pjk"),
+                                         {"[Projecte]", "Tipus=PJK11", "NumCapes=1", "[Capa0]",
+                                          "Arxiu=data/kinds.shp", "Render=1", "Camp=KIND"})));
+    const auto* values = dynamic_cast<engine::ValueMapRenderer*>(Vector(0)->Renderer.get());
+    ASSERT_NE(values, nullptr);
+    QStringList classes;
+    for (int i = 0; i < values->ValueCount(); ++i) {
+        classes << QString::fromStdString(values->Value(i));
+    }
+    const QStringList expected = {"", "10", "9", "a", "b", "C"};
+    EXPECT_EQ(classes, expected);
+    QStringList legend;
+    for (int i = 1; i <= RecordAt(0)->legend.Count(); ++i) {
+        legend << RecordAt(0)->legend.Value(i);
+    }
+    EXPECT_EQ(legend, expected);
+}
+
+TEST_F(ProjectFileTest, DamagedValueTablesAreNotAttached) {
+    ASSERT_TRUE(WriteText(data_ + QStringLiteral("/broken.dbf"),
+                          QByteArray("\x03\x7a\x01\x01", 4) + QByteArray(60, '\xff')));
+    ASSERT_TRUE(OpenProject(
+        WriteProject(QStringLiteral("tables.pjk"),
+                     {"[Projecte]", "Tipus=PJK11", "NumCapes=2", "[Capa0]", "Arxiu=data/relief.bmp",
+                      "DATFile=heights.dat", "DBFile=broken.dbf", "[Capa1]",
+                      "Arxiu=data/relief.bmp", "DATFile=heights.dat", "DBFile=zones.dbf"})));
+    EXPECT_FALSE(RecordAt(0)->dbOpened);
+    EXPECT_TRUE(RecordAt(1)->dbOpened);
+    // Only the table that opened is written back.
+    ASSERT_TRUE(SaveProject(project_));
+    EXPECT_EQ(ReadKeys(project_)[QStringLiteral("capa0")].value(QStringLiteral("dbfile")),
+              QString());
+    EXPECT_EQ(ReadKeys(project_)[QStringLiteral("capa1")].value(QStringLiteral("dbfile")),
+              QStringLiteral("zones.dbf"));
+}
+
 TEST_F(ProjectFileTest, ImageSectionsAndQueryableRasters) {
     ASSERT_TRUE(WriteGrid(data_ + QStringLiteral("/relief.dat"), 4, 3, 0, 0, 25,
                           std::vector<double>(12, 5)));
