@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <limits>
 
 #include <gdal.h>
@@ -247,10 +248,9 @@ bool WriteDocumentationFile(const QString& id) {
             ini.AutoFlush(false);
             ok = WriteLayerSettings(ini, id) && ini.Flush();
         }
-        if (ok) {
-            QFile::remove(path);
-            ok = QFile::rename(temp, path);
-        }
+        // rename() puts the new file in the old one's place in one step.
+        ok = ok && std::rename(QFile::encodeName(temp).constData(),
+                               QFile::encodeName(path).constData()) == 0;
         QFile::remove(temp);
     }
     if (ok) {

@@ -1,6 +1,7 @@
 #include "project/Project.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -82,6 +83,17 @@ void ReadEcwEntries(clsINI& ini, const QString& folder) {
     }
 }
 
+// Deletes an unpacked folder; never the root or the home folder, whatever
+// the list holds.
+void DeleteUnpackedFolder(const QString& folder) {
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    if (real.isEmpty() || real == QLatin1String("/") ||
+        real == QFileInfo(QDir::homePath()).canonicalFilePath() || !QFileInfo(real).isDir()) {
+        return;
+    }
+    QDir(real).removeRecursively();
+}
+
 void Cursor(bool busy) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
         return;
@@ -101,6 +113,11 @@ int ProjectVersion() {
 
 void SetProjectVersion(int version) {
     projectVersion = version;
+}
+
+QStringList& UnpackedFolders() {
+    static QStringList folders;
+    return folders;
 }
 
 QVector<EcwEntry>& ProjectEcwEntries() {
@@ -334,6 +351,10 @@ void CloseProject() {
         registry.Map()->SetMousePointer(static_cast<int>(engine::MousePointerRole::Arrow));
     }
     registry.Rebuild();
+    for (const QString& folder : std::as_const(UnpackedFolders())) {
+        DeleteUnpackedFolder(folder);
+    }
+    UnpackedFolders().clear();
 }
 
 void NewProject() {
@@ -358,7 +379,10 @@ bool SaveProject(const QString& requested) {
         return false;
     }
     const QString folder = SplitPath(path).first;
-    const QString temp = path + QStringLiteral(".new");
+    // A project reached through a symbolic link is replaced where it lies.
+    const QFileInfo link(path);
+    const QString target = link.isSymLink() ? link.symLinkTarget() : path;
+    const QString temp = target + QStringLiteral(".new");
     QFile::remove(temp);
     bool ok = true;
     {
@@ -402,14 +426,14 @@ bool SaveProject(const QString& requested) {
         }
         ok = ok && ini.Flush();
     }
-    if (ok && AppSettings().CopiaSeguretat && QFileInfo::exists(path)) {
+    if (ok && AppSettings().CopiaSeguretat && QFileInfo::exists(target)) {
         const QString backup = BackupPath(path);
         QFile::remove(backup);
-        ok = QFile::copy(path, backup);
+        ok = QFile::copy(target, backup);
     }
     // rename() replaces the old file in one step, so it is either whole or untouched.
-    ok = ok &&
-         std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
+    ok = ok && std::rename(QFile::encodeName(temp).constData(),
+                           QFile::encodeName(target).constData()) == 0;
     QFile::remove(temp);
     if (ok) {
         Session().ProjectPath = path;

@@ -1025,6 +1025,75 @@ TEST_F(ProjectFileTest, FieldListsFollowTheTable) {
     EXPECT_EQ(rec->fields.Item(3)->Name, QStringLiteral("AREA"));
     EXPECT_EQ(rec->fields.Item(QStringLiteral("NAME"))->Alias(), QStringLiteral("NAME"));
     EXPECT_EQ(rec->fields.Item(QStringLiteral("NAME"))->StoredAlias(), QStringLiteral("NAME"));
+    // By layer identifier: the record's own list.
+    rec->fields.Remove(QStringLiteral("KIND"));
+    EXPECT_TRUE(SyncFields(id));
+    EXPECT_TRUE(Registry().Find(id)->fields.Exists(QStringLiteral("KIND")));
+    EXPECT_FALSE(SyncFields(QStringLiteral("no such layer")));
+}
+
+TEST_F(ProjectFileTest, FieldKeysFollowTheTable) {
+    ASSERT_TRUE(OpenProject(WriteProject(
+        QStringLiteral("fields.pjk"),
+        {"[Projecte]", "Tipus=PJK11", "NumCapes=2", "[Capa0]", "Arxiu=data/gone.shp", "[Capa1]",
+         "Arxiu=data/zones.shp", "#NAME=-Nom", "#GONE=+Old", "#kind=+Tipus"})));
+    // A layer whose data file is missing is reported and skipped.
+    EXPECT_EQ(notices_, QStringList{GetText(1600, data_ + QStringLiteral("/gone.shp"))});
+    ASSERT_EQ(map_->Layers().Count(), 1u);
+    const LayerRecord* zones = RecordAt(0);
+    ASSERT_EQ(zones->fields.Count(), 3);
+    EXPECT_FALSE(Field(zones, "NAME").Visible);
+    EXPECT_EQ(Field(zones, "NAME").StoredAlias(), QStringLiteral("Nom"));
+    // No key: shown, and the alias reads as the name.
+    EXPECT_TRUE(Field(zones, "AREA").Visible);
+    EXPECT_EQ(Registry().Find(zones->id)->fields.Item(QStringLiteral("AREA"))->Alias(),
+              QStringLiteral("AREA"));
+    EXPECT_EQ(Field(zones, "KIND").StoredAlias(), QStringLiteral("Tipus"));
+    ASSERT_TRUE(SaveProject(project_));
+    const auto keys = ReadKeys(project_)[QStringLiteral("capa0")];
+    EXPECT_EQ(keys.value(QStringLiteral("#name")), QStringLiteral("-Nom"));
+    EXPECT_EQ(keys.value(QStringLiteral("#area")), QStringLiteral("+AREA"));
+    EXPECT_EQ(keys.value(QStringLiteral("#kind")), QStringLiteral("+Tipus"));
+    EXPECT_FALSE(keys.contains(QStringLiteral("#gone")));
+}
+
+TEST_F(ProjectFileTest, ClosingAnUnpackedProjectDeletesItsFolder) {
+    const QString unpacked = File(QStringLiteral("unpacked"));
+    Hooks().UnpackArchive = [&](const QString&) {
+        QDir().mkpath(unpacked + QStringLiteral("/data"));
+        for (const char* ext : {"shp", "shx", "dbf"}) {
+            QFile::copy(data_ + QStringLiteral("/roads.") + QLatin1String(ext),
+                        unpacked + QStringLiteral("/data/roads.") + QLatin1String(ext));
+        }
+        WriteText(unpacked + QStringLiteral("/view.pjk"),
+                  "[Projecte]\r\nTipus=PJK11\r\nNumCapes=1\r\n[Capa0]\r\nArxiu=data/roads.shp\r\n");
+        UnpackedFolders() << unpacked;
+        return unpacked + QStringLiteral("/view.pjk");
+    };
+    ASSERT_TRUE(OpenProject(File(QStringLiteral("packed.zjk"))));
+    EXPECT_EQ(map_->Layers().Count(), 1u);
+    CloseProject();
+    EXPECT_FALSE(QFileInfo::exists(unpacked));
+    EXPECT_TRUE(UnpackedFolders().isEmpty());
+    // With unpacking switched off the archive is not unpacked and is no project.
+    AppSettings().HabilitarUNZIP = false;
+    EXPECT_FALSE(OpenProject(File(QStringLiteral("packed.zjk"))));
+    EXPECT_FALSE(QFileInfo::exists(unpacked));
+    AppSettings().HabilitarUNZIP = true;
+}
+
+TEST_F(ProjectFileTest, SavingThroughALinkReplacesItsTarget) {
+    ASSERT_FALSE(AddLayerFromFile(data_ + QStringLiteral("/roads.shp")).isEmpty());
+    const QString real = File(QStringLiteral("real.pjk"));
+    ASSERT_TRUE(WriteText(real, "old"));
+    const QString link = File(QStringLiteral("proj/link.pjk"));
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_TRUE(SaveProject(link));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(ReadAll(real).startsWith("[Projecte]"));
+    // Paths stay relative to the folder of the project as the user named it.
+    clsINI ini(link, QStringLiteral("Capa0"));
+    EXPECT_EQ(ini.GetValue(QStringLiteral("Arxiu"), ""), QStringLiteral("data/roads.shp"));
 }
 
 TEST_F(ProjectFileTest, BatchRendering) {

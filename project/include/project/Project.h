@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace korvalen {
@@ -25,6 +26,10 @@ struct EcwEntry {
 };
 QVector<EcwEntry>& ProjectEcwEntries();
 
+// The folders into which compressed projects were unpacked. The unpacking
+// adds each one; CloseProject deletes them with their contents.
+QStringList& UnpackedFolders();
+
 // The command "open" (empty path: asks for the file), the recent-projects
 // list, the command line and dropped project files: offers to merge with the
 // open project, unpacks archives, loads the project and reports the outcome
@@ -38,7 +43,8 @@ bool OpenProject(const QString& path);
 bool LoadProject(const QString& path, bool merge);
 
 // Closes the project: empties the registry and the map, clears the project's
-// identity and the modified mark, disables the layer commands. Never asks.
+// identity and the modified mark, disables the layer commands, deletes the
+// unpacked folders. Never asks.
 void CloseProject();
 
 // The command "new": closes the project, asks the new project's name, then
