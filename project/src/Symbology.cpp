@@ -281,7 +281,9 @@ bool ReadTextSymbolList(const QString& text, engine::TextSymbol& symbol, QString
     symbol.Height = Whole(p.Item());
     symbol.HorizontalAlignment = Whole(p.Item());
     symbol.VerticalAlignment = Whole(p.Item());
-    symbol.Rotation = Whole(p.Item());
+    // Written with its fraction, so read with it: rounding would turn a
+    // label a little more at every save.
+    symbol.Rotation = Number(p.Item());
     if (value != nullptr) {
         *value = p.Itemsleft() > 0 ? p.Item() : QString();
     }

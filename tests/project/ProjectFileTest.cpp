@@ -407,6 +407,125 @@ TEST_F(ProjectFileTest, SavingALoadedProjectGivesTheSameKeys) {
     EXPECT_EQ(ReadKeys(second), saved);
 }
 
+TEST_F(ProjectFileTest, SmallProjectsComeBackKeyForKey) {
+    // Each project is opened and saved; every stored key must come back with
+    // its value (the extent aside, which the map widens to its shape).
+    const QStringList header = {"[Projecte]",     "Tipus=PJK11", "NumCapes=1",
+                                "Nom=Round trip", "Tag=",        "TOC=0"};
+    const QList<QStringList> layers = {
+        // TrueType marker classes of a point layer, scaled and turned by fields.
+        {"[Capa0]",
+         "Arxiu=data/towns.shp",
+         "Nom=Towns",
+         "Grup=",
+         "Visible=1",
+         "Render=1",
+         "Locked=0",
+         "Consultable=1",
+         "MaxScale=-1",
+         "MinScale=-1",
+         "Expanded=1",
+         "HotField=",
+         "TipusCAD=5",
+         "Tipus=21",
+         "Symbol0=\"Small\",0,4,255,10,1,0,Wingdings,12,1,0,65,0,30,",
+         "Camp=NAME",
+         "CampEscala=POP",
+         "CampRotacio=POP",
+         "Default=1",
+         "Color=0",
+         "ValueCount=2",
+         "Symbol1=\"Small\",0,4,255,10,1,0,Wingdings,12,1,0,65,0,30,x",
+         "Symbol2=\"Big\",0,1,65280,14,0,255,y",
+         "Labeled=0",
+         "LblDynamic=1",
+         "Linked=0",
+         "#NAME=+",
+         "#POP=+Population"},
+        // A label placer over a single symbol, without classes, above the features.
+        {"[Capa0]",
+         "Arxiu=data/roads.shp",
+         "Nom=Roads",
+         "Grup=Xarxa",
+         "Visible=0",
+         "Render=0",
+         "Locked=1",
+         "Consultable=0",
+         "MaxScale=250000",
+         "MinScale=-1",
+         "Expanded=0",
+         "HotField=NAME",
+         "TipusCAD=5",
+         "Tipus=22",
+         "Symbol0=\"Roads\",1,3,128,2,",
+         "Labeled=1",
+         "LblDynamic=1",
+         "LblDuplicates=1",
+         "LblDrawBack=0",
+         "LblField=NAME",
+         "LblMask=0",
+         "LblMaskColor=16777215",
+         "LblPosition=0",
+         "LblDefault=1",
+         "LblMargin=0",
+         "LblAutoScale=1",
+         "TextSymbol0=255,1,Courier New,0,1,9,1,1,20,3,4,12.5",
+         "Linked=0",
+         "#NAME=-Name",
+         "#LEN=+"},
+        // A dot-density layer with the overview map.
+        {"[Capa0]",
+         "Arxiu=data/zones.shp",
+         "Nom=Dots",
+         "Grup=",
+         "Visible=1",
+         "Render=3",
+         "Locked=0",
+         "Consultable=1",
+         "MaxScale=-1",
+         "MinScale=5000",
+         "Expanded=0",
+         "HotField=",
+         "TipusCAD=5",
+         "Tipus=23",
+         "Symbol0=\"Dots\",2,7,8421504,1,0,0,",
+         "DDRCamp=AREA",
+         "DDRTamany=3",
+         "DDRColor=16711680",
+         "DDRDrawBackground=0",
+         "DDRFactor=0.25",
+         "Labeled=0",
+         "LblDynamic=0",
+         "Linked=1",
+         "LinkBase=zones.dbf",
+         "LinkTable=zones",
+         "LinkTField=NAME",
+         "LinkField=NAME",
+         "#NAME=+",
+         "#AREA=+",
+         "#KIND=+",
+         "StreetField=NAME",
+         "NumberField=AREA"},
+    };
+    for (const QStringList& layer : layers) {
+        SCOPED_TRACE(layer[1].toStdString());
+        const QString path = WriteProject(QStringLiteral("small.pjk"), header + layer);
+        ASSERT_TRUE(OpenProject(path)) << notices_.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(notices_.isEmpty()) << notices_.join(QLatin1Char('|')).toStdString();
+        const QString saved = File(QStringLiteral("proj/small-saved.pjk"));
+        ASSERT_TRUE(SaveProject(saved));
+        const Sections original = ReadKeys(path);
+        Sections again = ReadKeys(saved);
+        for (auto sec = original.begin(); sec != original.end(); ++sec) {
+            for (auto k = sec->begin(); k != sec->end(); ++k) {
+                EXPECT_EQ(again[sec.key()].value(k.key(), QStringLiteral("<missing>")), k.value())
+                    << sec.key().toStdString() << "/" << k.key().toStdString();
+            }
+        }
+        CloseProject();
+    }
+}
+
 TEST_F(ProjectFileTest, LoadFailuresAndVersions) {
     struct Case {
         const char* name;
