@@ -4,14 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <set>
 
 #include "core/PathUtils.h"
 #include "core/Settings.h"
 #include "core/Texts.h"
 #include "core/clsINI.h"
-#include "core/clsParser.h"
 #include "engine/ClassBreaksRenderer.h"
 #include "engine/DotDensityRenderer.h"
 #include "engine/LabelPlacer.h"
@@ -25,80 +23,6 @@
 namespace korvalen {
 
 namespace {
-
-// The leading number of a list item ("12.5abc" is 12.5, text without a number is 0).
-double Number(const QString& item) {
-    const QString t = item.trimmed();
-    qsizetype end = 0;
-    bool digits = false;
-    if (end < t.size() && (t[end] == u'-' || t[end] == u'+')) {
-        ++end;
-    }
-    while (end < t.size() && t[end].isDigit()) {
-        ++end;
-        digits = true;
-    }
-    if (end < t.size() && t[end] == u'.') {
-        ++end;
-        while (end < t.size() && t[end].isDigit()) {
-            ++end;
-            digits = true;
-        }
-    }
-    if (!digits) {
-        return 0;
-    }
-    if (end < t.size() && (t[end] == u'e' || t[end] == u'E')) {
-        qsizetype e = end + 1;
-        if (e < t.size() && (t[e] == u'-' || t[e] == u'+')) {
-            ++e;
-        }
-        if (e < t.size() && t[e].isDigit()) {
-            while (e < t.size() && t[e].isDigit()) {
-                ++e;
-            }
-            end = e;
-        }
-    }
-    const double v = t.left(end).toDouble();
-    return std::isfinite(v) ? v : 0;
-}
-
-int Whole(const QString& item) {
-    const double v = std::nearbyint(Number(item));
-    if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min()) {
-        return 0;
-    }
-    return static_cast<int>(v);
-}
-
-bool Flag(const QString& item) {
-    const QString t = item.trimmed();
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
-        return true;
-    }
-    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
-        return false;
-    }
-    return Number(t) != 0;
-}
-
-std::uint32_t Colour(const QString& item) {
-    return ColourFromNumber(Number(item));
-}
-
-const QString QuoteEscape = QStringLiteral("%34");
-
-QString Unquote(const QString& text) {
-    if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"'))) {
-        return text.mid(1, text.size() - 2).replace(QuoteEscape, QStringLiteral("\""));
-    }
-    return text;
-}
-
-QString Quote(QString text) {
-    return QLatin1Char('"') + text.replace(QLatin1Char('"'), QuoteEscape) + QLatin1Char('"');
-}
 
 int SymbolTypeOf(const engine::MapLayer& layer) {
     switch (layer.ShapeType()) {
@@ -159,14 +83,6 @@ std::optional<QString> NumericValue(const QString& value) {
 
 }  // namespace
 
-std::uint32_t ColourFromNumber(double value) {
-    const double v = std::nearbyint(value);
-    if (!(v >= -2147483648.0 && v <= 4294967295.0)) {
-        return 0;
-    }
-    return static_cast<std::uint32_t>(static_cast<std::int64_t>(v) & 0xFFFFFF);
-}
-
 QStringList DistinctFieldTexts(const engine::MapLayer& layer, const QString& field) {
     const QStringList texts = FieldTexts(layer, field);
     const std::set<QString> distinct(texts.begin(), texts.end());
@@ -177,137 +93,6 @@ QStringList DistinctFieldTexts(const engine::MapLayer& layer, const QString& fie
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
     return sorted;
-}
-
-bool ReadSymbolList(const QString& text, int version, engine::Symbol& symbol, QString* legend,
-                    QString* value) {
-    if (text.isEmpty()) {
-        return false;
-    }
-    clsParser p;
-    p.Cadena(text);
-    QString legendText;
-    if (version > 9) {
-        legendText = Unquote(p.Item());
-    }
-    const int type = std::clamp(Whole(p.Item()), 0, 2);
-    int style = Whole(p.Item());
-    symbol.SymbolType = type;
-    symbol.Color = Colour(p.Item());
-    symbol.Size = Whole(p.Item());
-    if (type != static_cast<int>(engine::SymbolKind::Line)) {
-        symbol.Outline = Flag(p.Item());
-        symbol.OutlineColor = Colour(p.Item());
-    }
-    if (type == static_cast<int>(engine::SymbolKind::Marker) && style == 4) {
-        symbol.Font.Name = p.Item().toStdString();
-        symbol.Font.Size = Whole(p.Item());
-        symbol.Font.Bold = Flag(p.Item());
-        symbol.Font.Italic = Flag(p.Item());
-        symbol.CharacterIndex = Whole(p.Item());
-        p.Item();  // centred on the character's ascent: the painter always centres
-        symbol.Rotation = Number(p.Item());
-    }
-    // Extra items of retired styles.
-    if (type == 0 && style == 5) {
-        p.Drop(2);
-    } else if (type == 1 && style == 5) {
-        p.Drop(5);
-    } else if (type == 1 && style == 6) {
-        p.Drop(2);
-    }
-    if ((type == 2 && style >= 11) || (type != 2 && style >= 5) || style < 0) {
-        style = 0;
-    }
-    symbol.Style = style;
-    if (type == 2 &&
-        ((version == 10 && p.Itemsleft() >= 1) || (version >= 11 && p.Itemsleft() >= 2))) {
-        p.Drop(1);
-    }
-    QString valueText;
-    if (version > 10 && p.Itemsleft() > 0) {
-        valueText = p.Item();
-    }
-    if (version <= 9) {
-        legendText = p.Item();
-    }
-    if (legend != nullptr) {
-        *legend = legendText;
-    }
-    if (value != nullptr) {
-        *value = valueText;
-    }
-    return true;
-}
-
-QString WriteSymbolList(const engine::Symbol& symbol, const QString& legend, const QString& value) {
-    clsParser p;
-    p.Add(Quote(legend));
-    p.Add(symbol.SymbolType);
-    p.Add(symbol.Style);
-    p.Add(static_cast<qint64>(symbol.Color & 0xFFFFFFu));
-    p.Add(symbol.Size);
-    if (symbol.SymbolType != static_cast<int>(engine::SymbolKind::Line)) {
-        p.Add(symbol.Outline);
-        p.Add(static_cast<qint64>(symbol.OutlineColor & 0xFFFFFFu));
-    }
-    if (symbol.SymbolType == static_cast<int>(engine::SymbolKind::Marker) && symbol.Style == 4) {
-        p.Add(QString::fromStdString(symbol.Font.Name));
-        p.Add(static_cast<int>(std::lround(symbol.Font.Size)));
-        p.Add(symbol.Font.Bold);
-        p.Add(symbol.Font.Italic);
-        p.Add(symbol.CharacterIndex);
-        p.Add(false);
-        p.Add(symbol.Rotation);
-    }
-    p.Add(value);
-    return p.Cadena();
-}
-
-bool ReadTextSymbolList(const QString& text, engine::TextSymbol& symbol, QString* value) {
-    if (text.isEmpty()) {
-        return false;
-    }
-    clsParser p;
-    p.Cadena(text);
-    symbol.Color = Colour(p.Item());
-    symbol.Fitted = Flag(p.Item());
-    symbol.Font.Name = p.Item().toStdString();
-    symbol.Font.Bold = Flag(p.Item());
-    symbol.Font.Italic = Flag(p.Item());
-    symbol.Font.Size = Whole(p.Item());
-    symbol.Font.Strikethrough = Flag(p.Item());
-    symbol.Font.Underline = Flag(p.Item());
-    symbol.Height = Whole(p.Item());
-    symbol.HorizontalAlignment = Whole(p.Item());
-    symbol.VerticalAlignment = Whole(p.Item());
-    // Written with its fraction, so read with it: rounding would turn a
-    // label a little more at every save.
-    symbol.Rotation = Number(p.Item());
-    if (value != nullptr) {
-        *value = p.Itemsleft() > 0 ? p.Item() : QString();
-    }
-    return true;
-}
-
-QString WriteTextSymbolList(const engine::TextSymbol& symbol, const QString* value) {
-    clsParser p;
-    p.Add(static_cast<qint64>(symbol.Color & 0xFFFFFFu));
-    p.Add(symbol.Fitted);
-    p.Add(QString::fromStdString(symbol.Font.Name));
-    p.Add(symbol.Font.Bold);
-    p.Add(symbol.Font.Italic);
-    p.Add(static_cast<int>(std::lround(symbol.Font.Size)));
-    p.Add(symbol.Font.Strikethrough);
-    p.Add(symbol.Font.Underline);
-    p.Add(static_cast<qint64>(std::llround(symbol.Height)));
-    p.Add(symbol.HorizontalAlignment);
-    p.Add(symbol.VerticalAlignment);
-    p.Add(symbol.Rotation);
-    if (value != nullptr) {
-        p.Add(*value);
-    }
-    return p.Cadena();
 }
 
 QString ReadSingleSymbol(const clsINI& ini, engine::MapLayer& layer, const QString& layerFile,
@@ -496,10 +281,10 @@ bool ReadDotDensity(const clsINI& ini, engine::MapLayer& layer) {
     }
     auto renderer = std::make_shared<engine::DotDensityRenderer>();
     renderer->Field = field->toStdString();
-    renderer->DotSize = Whole(*size);
-    renderer->DotColor = Colour(*colour);
-    renderer->DrawBackground = Flag(*back);
-    renderer->DotValue = Number(*factor);
+    renderer->DotSize = ini.GetValue(QStringLiteral("DDRTamany"), 1);
+    renderer->DotColor = ColourFromNumber(ini.GetValue(QStringLiteral("DDRColor"), 0.0));
+    renderer->DrawBackground = ini.GetValue(QStringLiteral("DDRDrawBackground"), false);
+    renderer->DotValue = ini.GetValue(QStringLiteral("DDRFactor"), 0.0);
     if (HasField(layer, *field)) {
         layer.Renderer = renderer;
     }

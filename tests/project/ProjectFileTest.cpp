@@ -916,6 +916,44 @@ TEST_F(ProjectFileTest, SymbolListColoursAndQuotedLegends) {
     EXPECT_EQ(back.Color, 77u);
 }
 
+TEST_F(ProjectFileTest, ListsCutShortSetOnlyWhatTheyHold) {
+    engine::Symbol s;
+    s.SymbolType = 2;
+    s.Color = 77;
+    s.Size = 9;
+    s.Outline = false;
+    s.OutlineColor = 5;
+    QString legend;
+    QString value;
+    ASSERT_TRUE(ReadSymbolList(QStringLiteral("\"Cut\",2,3"), 11, s, &legend, &value));
+    EXPECT_EQ(legend, QStringLiteral("Cut"));
+    EXPECT_EQ(s.Style, 3);
+    EXPECT_EQ(s.Color, 77u);
+    EXPECT_EQ(s.Size, 9);
+    EXPECT_FALSE(s.Outline);
+    EXPECT_EQ(s.OutlineColor, 5u);
+    EXPECT_TRUE(value.isEmpty());
+    // A TrueType marker whose font items stop after the name.
+    engine::Symbol marker;
+    marker.Font.Size = 20;
+    marker.CharacterIndex = 70;
+    ASSERT_TRUE(ReadSymbolList(QStringLiteral("\"M\",0,4,255,8,1,0,Wingdings"), 11, marker, nullptr,
+                               nullptr));
+    EXPECT_EQ(marker.Font.Name, "Wingdings");
+    EXPECT_DOUBLE_EQ(marker.Font.Size, 20);
+    EXPECT_EQ(marker.CharacterIndex, 70);
+    // Text symbols alike.
+    engine::TextSymbol text;
+    text.Font.Name = "Courier";
+    text.Height = 30;
+    ASSERT_TRUE(ReadTextSymbolList(QStringLiteral("255,1"), text, &value));
+    EXPECT_EQ(text.Color, 255u);
+    EXPECT_TRUE(text.Fitted);
+    EXPECT_EQ(text.Font.Name, "Courier");
+    EXPECT_DOUBLE_EQ(text.Height, 30);
+    EXPECT_TRUE(value.isEmpty());
+}
+
 TEST_F(ProjectFileTest, ColoursOfSectionKeysReadAsStored) {
     ASSERT_TRUE(
         OpenProject(WriteProject(QStringLiteral("colours.pjk"), {"[Projecte]",
