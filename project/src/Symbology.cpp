@@ -43,6 +43,23 @@ QString Key(const char* base, int n) {
     return QString::fromLatin1(base) + QString::number(n);
 }
 
+// The highest n of the keys prefix + n of the current section, 0 when none.
+// Numbered lists are walked only that far, so a damaged count cannot make
+// the reader build millions of empty classes.
+int HighestNumberedKey(const clsINI& ini, const QString& prefix) {
+    int highest = 0;
+    for (const QString& key : ini.Keys()) {
+        if (key.startsWith(prefix, Qt::CaseInsensitive)) {
+            bool ok = false;
+            const int n = key.mid(prefix.size()).toInt(&ok);
+            if (ok && n > highest && ini.Read(key)) {
+                highest = n;
+            }
+        }
+    }
+    return highest;
+}
+
 // The text of each record's value of a field (the empty text for a missing one).
 QStringList FieldTexts(const engine::MapLayer& layer, const QString& field) {
     QStringList texts;
@@ -173,10 +190,15 @@ bool ReadUniqueValues(const clsINI& ini, engine::MapLayer& layer, LayerRecord& r
         }
     }
     layer.Renderer = renderer;
-    const int count =
-        std::clamp(ini.GetValue(QStringLiteral("ValueCount"), renderer->ValueCount()), 0, 1000000);
-    renderer->SetValueCount(count);
     const QSet<QString> occurring(texts.begin(), texts.end());
+    int count = std::max(ini.GetValue(QStringLiteral("ValueCount"), renderer->ValueCount()), 0);
+    if (!automatic) {
+        // A class without its key keeps only when the empty value occurs;
+        // one such class draws them all.
+        const int stored = HighestNumberedKey(ini, QStringLiteral("Symbol"));
+        count = std::min(count, occurring.contains(QString()) ? stored + 1 : stored);
+    }
+    renderer->SetValueCount(count);
     int kept = 0;
     for (int i = 1; i <= count; ++i) {
         const auto list = ini.Read(Key("Symbol", i));
@@ -319,6 +341,10 @@ bool ReadLabels(const clsINI& ini, engine::MapLayer& layer, LayerRecord& record)
                 ReadTextSymbolList(*list, placer->DefaultSymbol, nullptr);
             }
             if (classes != 0) {
+                // Every class needs its list, whose value must be a number.
+                if (classes > HighestNumberedKey(ini, QStringLiteral("TextSymbol"))) {
+                    return false;
+                }
                 placer->ValueField =
                     ini.GetValue(QStringLiteral("LblValueField"), "").toStdString();
                 placer->SetValueCount(classes);

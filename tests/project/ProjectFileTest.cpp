@@ -1020,6 +1020,26 @@ TEST_F(ProjectFileTest, AutomaticClassesSortWithoutRegardToCase) {
     EXPECT_EQ(legend, expected);
 }
 
+TEST_F(ProjectFileTest, HugeCountsBuildOnlyTheStoredClasses) {
+    ASSERT_TRUE(WriteVector(data_ + QStringLiteral("/blank.shp"), "ESRI Shapefile", {"KIND:S"},
+                            {{"POINT (1 1)", {"a"}}, {"POINT (2 2)", {""}}}));
+    ASSERT_TRUE(OpenProject(WriteProject(
+        QStringLiteral("counts.pjk"),
+        {"[Projecte]", "Tipus=PJK11", "NumCapes=2", "[Capa0]", "Arxiu=data/blank.shp", "Render=1",
+         "Camp=KIND", "ValueCount=1000000", "Symbol1=\"A\",0,0,255,5,1,0,a", "[Capa1]",
+         "Arxiu=data/blank.shp", "Labeled=1", "LblField=KIND", "LblValueCount=99999999",
+         "TextSymbol1=0,0,Arial,0,0,8,0,0,0,0,0,0,1"})));
+    // The lower layer's label classes lack their lists: that layer fails alone.
+    EXPECT_EQ(notices_, QStringList{GetText(1697, data_ + QStringLiteral("/blank.shp"))});
+    ASSERT_EQ(map_->Layers().Count(), 1u);
+    // The stored class, and one class without key for the empty value.
+    const auto* values = dynamic_cast<engine::ValueMapRenderer*>(Vector(0)->Renderer.get());
+    ASSERT_NE(values, nullptr);
+    ASSERT_EQ(values->ValueCount(), 2);
+    EXPECT_EQ(values->Value(0), "a");
+    EXPECT_EQ(values->Value(1), "");
+}
+
 TEST_F(ProjectFileTest, DamagedValueTablesAreNotAttached) {
     ASSERT_TRUE(WriteText(data_ + QStringLiteral("/broken.dbf"),
                           QByteArray("\x03\x7a\x01\x01", 4) + QByteArray(60, '\xff')));
