@@ -65,6 +65,16 @@ int SectionLimit(const clsINI& ini) {
     return limit;
 }
 
+// An ECW path in the Windows program's absolute forms (a network share, a
+// drive letter) names no file here: it is written back as it was read, not
+// turned into a path relative to the project.
+QString StoredEcwPath(const QString& folder, const QString& path) {
+    if (path.startsWith(QLatin1String("//")) || path.contains(QLatin1Char(':'))) {
+        return path;
+    }
+    return RelativePath(folder, path);
+}
+
 void ReadEcwEntries(clsINI& ini, const QString& folder) {
     ini.Section(Header);
     for (int n = 1;; ++n) {
@@ -407,7 +417,7 @@ bool SaveProject(const QString& requested) {
         int n = 0;
         for (const EcwEntry& entry : ProjectEcwEntries()) {
             clsParser p;
-            p.Add(RelativePath(folder, entry.path));
+            p.Add(StoredEcwPath(folder, entry.path));
             p.Add(entry.progressive);
             p.Add(entry.visible);
             p.Add(entry.underLayer);

@@ -1259,6 +1259,32 @@ TEST_F(ProjectFileTest, ClosingAnUnpackedProjectDeletesItsFolder) {
     AppSettings().HabilitarUNZIP = true;
 }
 
+TEST_F(ProjectFileTest, EcwEntriesAreKeptThroughSaves) {
+    const QString path = WriteProject(
+        QStringLiteral("ecw.pjk"),
+        {"[Projecte]", "Tipus=PJK11", "NumCapes=1", "ECWFile1=data\\mosaic.ecw,1,0,2",
+         "ECWFile2=c:\\mosaics\\x.ecw,0,1,1", "ECWFile3=\\\\server\\share\\y%44z.ecw,1,1,0",
+         "ECWFile5=after a gap.ecw,1,1,0", "[Capa0]", "Arxiu=data/roads.shp"});
+    ASSERT_TRUE(OpenProject(path));
+    ASSERT_EQ(ProjectEcwEntries().size(), 3);
+    EXPECT_EQ(ProjectEcwEntries()[0].path, data_ + QStringLiteral("/mosaic.ecw"));
+    // A merged project's entries come after them.
+    answers_ = {QMessageBox::Yes};
+    ASSERT_TRUE(OpenProject(
+        WriteProject(QStringLiteral("more.pjk"),
+                     {"[Projecte]", "Tipus=PJK11", "NumCapes=0", "ECWFile1=more.ecw,0,0,0"})));
+    ASSERT_TRUE(SaveProject(project_));
+    const auto header = ReadKeys(project_)[QStringLiteral("projecte")];
+    EXPECT_EQ(header.value(QStringLiteral("ecwfile1")), QStringLiteral("data/mosaic.ecw,1,0,2"));
+    EXPECT_EQ(header.value(QStringLiteral("ecwfile2")), QStringLiteral("c:/mosaics/x.ecw,0,1,1"));
+    EXPECT_EQ(header.value(QStringLiteral("ecwfile3")),
+              QStringLiteral("//server/share/y%44z.ecw,1,1,0"));
+    EXPECT_EQ(header.value(QStringLiteral("ecwfile4")), QStringLiteral("more.ecw,0,0,0"));
+    EXPECT_FALSE(header.contains(QStringLiteral("ecwfile5")));
+    CloseProject();
+    EXPECT_TRUE(ProjectEcwEntries().isEmpty());
+}
+
 TEST_F(ProjectFileTest, SavingThroughALinkReplacesItsTarget) {
     ASSERT_FALSE(AddLayerFromFile(data_ + QStringLiteral("/roads.shp")).isEmpty());
     const QString real = File(QStringLiteral("real.pjk"));
