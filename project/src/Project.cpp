@@ -243,7 +243,16 @@ bool LoadProject(const QString& path, bool merge) {
     return true;
 }
 
-bool OpenProject(const QString& requested) {
+bool OpenProject(const QString& requested, bool* cancelled) {
+    if (cancelled != nullptr) {
+        *cancelled = false;
+    }
+    const auto cancel = [&] {
+        if (cancelled != nullptr) {
+            *cancelled = true;
+        }
+        return false;
+    };
     LayerRegistry& registry = Registry();
     bool merge = false;
     if (registry.MapLayerCount() > 0) {
@@ -253,7 +262,7 @@ bool OpenProject(const QString& requested) {
             // Closing drops the view's unsaved changes, so they are offered
             // for saving first; Cancel keeps the view and opens nothing.
             if (!QuerySaveChanges()) {
-                return false;
+                return cancel();
             }
             CloseProject();
         }
@@ -267,7 +276,7 @@ bool OpenProject(const QString& requested) {
                                                 ProjectFileFilter(true));
         }
         if (path.isEmpty()) {
-            return false;
+            return cancel();
         }
     }
     const QString ext = GetExtension(path).toLower();

@@ -123,5 +123,21 @@ TEST_F(ProjectCommandsTest, OpenAsksForTheFileAndLoadsIt) {
     EXPECT_EQ(window->StatusMessage(), GetText(1686));
 }
 
+TEST_F(ProjectCommandsTest, RecentProjectStaysWhenTheUserCancels) {
+    AddSquareLayer();
+    fileAnswer = dir.filePath(QStringLiteral("recent.pjk"));
+    window->RunCommand(QStringLiteral("saveas"));
+    window->RefreshRecentMenu();
+    ASSERT_EQ(RecentProjects().Item(1), fileAnswer);
+    // Unsaved changes, and Cancel to the questions: nothing opens, the entry stays.
+    Session().Modified = true;
+    answer = QMessageBox::Cancel;
+    window->RunCommand(QStringLiteral("mru0"));
+    EXPECT_EQ(asked, (QStringList{GetText(1683), GetText(1680)}));
+    EXPECT_EQ(RecentProjects().Count(), 1);
+    EXPECT_TRUE(Session().Modified);
+    EXPECT_EQ(window->Mapa()->Layers().Count(), 1u);
+}
+
 }  // namespace
 }  // namespace korvalen

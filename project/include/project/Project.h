@@ -33,8 +33,10 @@ QStringList& UnpackedFolders();
 // The command "open" (empty path: asks for the file), the recent-projects
 // list, the command line and dropped project files: offers to merge with the
 // open project, unpacks archives, loads the project and reports the outcome
-// in the status bar. True when the project was loaded.
-bool OpenProject(const QString& path);
+// in the status bar. True when the project was loaded; `cancelled`, when
+// given, tells whether the user stopped it (a dialog or question cancelled)
+// rather than the file failing.
+bool OpenProject(const QString& path, bool* cancelled = nullptr);
 
 // Reads one project file into the current view (merge: on top of the layers
 // shown, keeping the view's name, extent and panels). Reports failures with
