@@ -15,6 +15,7 @@
 #include "engine/ImageLayer.h"
 #include "engine/Map.h"
 #include "engine/MapLayer.h"
+#include "project/AddLayers.h"
 #include "project/LayerRegistry.h"
 #include "project/Project.h"
 #include "project/ProjectHooks.h"
@@ -187,7 +188,9 @@ bool WriteLayerSettings(clsINI& ini, const QString& id) {
     set(QStringLiteral("MinScale"), record->minScale);
     set(QStringLiteral("Expanded"), record->expanded);
     set(QStringLiteral("HotField"), record->hotField);
-    if (record->cadType != 0) {
+    // A drawing of every entity (kind 0) keeps its key too: without it the
+    // loader's default opens only the drawing's points.
+    if (record->cadType != 0 || LayerFileKindOf(record->file) == LayerFileKind::Cad) {
         set(QStringLiteral("TipusCAD"), record->cadType);
     }
     if (const auto* image = dynamic_cast<const engine::ImageLayer*>(layer)) {

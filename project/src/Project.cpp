@@ -157,7 +157,10 @@ QString ProjectFileFilter(bool forOpening) {
 }
 
 QString BackupPath(const QString& projectPath) {
-    return ChangeExtension(projectPath, QStringLiteral("bak"));
+    const QString backup = ChangeExtension(projectPath, QStringLiteral("bak"));
+    // A project that is itself called *.bak must not be its own backup: the
+    // copy would first delete the only file.
+    return backup == projectPath ? projectPath + QStringLiteral(".bak") : backup;
 }
 
 bool LoadProject(const QString& path, bool merge) {

@@ -123,6 +123,25 @@ TEST_F(ProjectCommandsTest, OpenAsksForTheFileAndLoadsIt) {
     EXPECT_EQ(window->StatusMessage(), GetText(1686));
 }
 
+TEST_F(ProjectCommandsTest, MergedProjectsJoinTheRecentList) {
+    AddSquareLayer(QStringLiteral("first"));
+    fileAnswer = dir.filePath(QStringLiteral("first.pjk"));
+    window->RunCommand(QStringLiteral("saveas"));
+    const QString first = fileAnswer;
+    window->RunCommand(QStringLiteral("close"));
+    AddSquareLayer(QStringLiteral("second"));
+    fileAnswer = dir.filePath(QStringLiteral("second.pjk"));
+    window->RunCommand(QStringLiteral("saveas"));
+    // Merging the first project into the second view.
+    answer = QMessageBox::Yes;
+    fileAnswer = first;
+    window->RunCommand(QStringLiteral("open"));
+    EXPECT_EQ(window->Mapa()->Layers().Count(), 2u);
+    EXPECT_EQ(Session().ProjectPath, dir.filePath(QStringLiteral("second.pjk")));
+    EXPECT_EQ(RecentProjects().Item(1), first);
+    EXPECT_EQ(RecentProjects().Item(2), dir.filePath(QStringLiteral("second.pjk")));
+}
+
 TEST_F(ProjectCommandsTest, RecentProjectStaysWhenTheUserCancels) {
     AddSquareLayer();
     fileAnswer = dir.filePath(QStringLiteral("recent.pjk"));

@@ -1101,6 +1101,13 @@ TEST_F(ProjectFileTest, SavingKeepsThePreviousFileSafe) {
     // The command saves to the chosen path and reports 1691.
     ASSERT_TRUE(SaveProjectCommand(true));
     EXPECT_EQ(statuses_.last(), GetText(1691));
+    // A project called *.bak is not its own backup.
+    const QString odd = File(QStringLiteral("proj/odd.bak"));
+    ASSERT_TRUE(SaveProject(odd));
+    const QByteArray oddFirst = ReadAll(odd);
+    ASSERT_TRUE(SaveProject(odd));
+    EXPECT_TRUE(ReadAll(odd).startsWith("[Projecte]"));
+    EXPECT_EQ(ReadAll(odd + QStringLiteral(".bak")), oddFirst);
     AppSettings().CopiaSeguretat = false;
 }
 
@@ -1257,6 +1264,31 @@ TEST_F(ProjectFileTest, ClosingAnUnpackedProjectDeletesItsFolder) {
     EXPECT_FALSE(OpenProject(File(QStringLiteral("packed.zjk"))));
     EXPECT_FALSE(QFileInfo::exists(unpacked));
     AppSettings().HabilitarUNZIP = true;
+}
+
+TEST_F(ProjectFileTest, DrawingsKeepTheirEntityKind) {
+    ASSERT_TRUE(WriteVector(data_ + QStringLiteral("/plan.dxf"), "DXF", {},
+                            {{"LINESTRING (0 0, 10 10)", {}}, {"POINT (5 5)", {}}}));
+    // Kind 0 opens every entity, kind 2 the lines; both come back after a save.
+    ASSERT_TRUE(OpenProject(
+        WriteProject(QStringLiteral("cad.pjk"),
+                     {"[Projecte]", "Tipus=PJK11", "NumCapes=2", "[Capa0]", "Arxiu=data/plan.dxf",
+                      "TipusCAD=0", "[Capa1]", "Arxiu=data/plan.dxf", "TipusCAD=2"})));
+    ASSERT_TRUE(SaveProject(project_));
+    CloseProject();
+    ASSERT_TRUE(OpenProject(project_));
+    ASSERT_EQ(map_->Layers().Count(), 2u);
+    EXPECT_EQ(RecordAt(0)->cadType, CadAll);
+    EXPECT_EQ(map_->Layers().Item(std::size_t{0})->File().rfind("[CAD]", 0), 0u);
+    EXPECT_EQ(RecordAt(1)->cadType, CadLines);
+    // Layers that are no drawings: 5 for vector layers, nothing for images.
+    CloseProject();
+    ASSERT_FALSE(AddLayerFromFile(data_ + QStringLiteral("/roads.shp")).isEmpty());
+    ASSERT_FALSE(AddLayerFromFile(data_ + QStringLiteral("/relief.bmp")).isEmpty());
+    ASSERT_TRUE(SaveProject(project_));
+    const Sections keys = ReadKeys(project_);
+    EXPECT_EQ(keys[QStringLiteral("capa1")].value(QStringLiteral("tipuscad")), QStringLiteral("5"));
+    EXPECT_FALSE(keys[QStringLiteral("capa0")].contains(QStringLiteral("tipuscad")));
 }
 
 TEST_F(ProjectFileTest, EcwEntriesAreKeptThroughSaves) {

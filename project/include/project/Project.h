@@ -74,7 +74,7 @@ bool QuerySaveChanges();
 QString ProjectFileFilter(bool forOpening);
 
 // The backup kept of a project file before it is overwritten ("x.pjk" ->
-// "x.bak").
+// "x.bak"; a project called "x.bak" gets "x.bak.bak").
 QString BackupPath(const QString& projectPath);
 
 }  // namespace korvalen
