@@ -104,6 +104,17 @@ void DeleteUnpackedFolder(const QString& folder) {
     QDir(real).removeRecursively();
 }
 
+bool InUnpackedFolder(const QString& path) {
+    const QString file = QFileInfo(path).absoluteFilePath();
+    for (const QString& folder : std::as_const(UnpackedFolders())) {
+        const QString root = QFileInfo(folder).absoluteFilePath();
+        if (!root.isEmpty() && file.startsWith(AddSeparator(root))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Cursor(bool busy) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
         return;
@@ -466,7 +477,9 @@ bool SaveProject(const QString& requested) {
 
 bool SaveProjectCommand(bool saveAs) {
     QString path = Session().ProjectPath;
-    if (saveAs || path.isEmpty()) {
+    // A project unpacked from an archive lives in a folder that closing
+    // deletes, so saving it there would lose the changes: ask where instead.
+    if (saveAs || path.isEmpty() || InUnpackedFolder(path)) {
         if (Hooks().ChooseProjectFile) {
             path = Hooks().ChooseProjectFile(true);
         } else {

@@ -408,6 +408,16 @@ TEST_F(ProjectFileTest, ClosingAnUnpackedProjectDeletesItsFolder) {
     };
     ASSERT_TRUE(OpenProject(File(QStringLiteral("packed.zjk"))));
     EXPECT_EQ(map_->Layers().Count(), 1u);
+    // "save" asks where: the unpacked folder goes with the project.
+    QStringList asked;
+    Hooks().ChooseProjectFile = [&](bool save) {
+        asked << (save ? QStringLiteral("save") : QStringLiteral("open"));
+        return project_;
+    };
+    ASSERT_TRUE(SaveProjectCommand(false));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("save")});
+    EXPECT_TRUE(QFileInfo::exists(project_));
+    EXPECT_EQ(Session().ProjectPath, project_);
     CloseProject();
     EXPECT_FALSE(QFileInfo::exists(unpacked));
     EXPECT_TRUE(UnpackedFolders().isEmpty());
