@@ -20,6 +20,7 @@ if [ -z "${TERVEX:-}" ]; then
 fi
 TERVEX=${TERVEX:-tervex}
 command -v ogr2ogr >/dev/null || { echo "ogr2ogr (GDAL) is needed" >&2; exit 1; }
+command -v iconv >/dev/null || { echo "iconv is needed" >&2; exit 1; }
 command -v "$TERVEX" >/dev/null || { echo "the tervex tool is needed (set TERVEX)" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -105,8 +106,14 @@ EOF
 ogr2ogr -f "ESRI Shapefile" "$work/taula" "$work/relleu.csv"
 cp "$work/taula/relleu.dbf" "$out/dades/relleu.dbf"
 
+# Initialisation files are written as the Windows program reads them:
+# Windows-1252 text with CR LF line ends.
+windows_text() {
+  iconv -f UTF-8 -t WINDOWS-1252 | sed 's/$/\r/'
+}
+
 # --- Documentation file: the towns look the same in any project -------------
-cat > "$out/dades/pobles.djk" <<'EOF'
+windows_text > "$out/dades/pobles.djk" <<'EOF'
 [DATA]
 Nom=Pobles
 Visible=1
@@ -141,7 +148,7 @@ Linked=0
 EOF
 
 # --- The project ------------------------------------------------------------
-cat > "$out/valmora.pjk" <<'EOF'
+windows_text > "$out/valmora.pjk" <<'EOF'
 [Projecte]
 Tipus=PJK11
 NumCapes=6
@@ -203,7 +210,7 @@ LblDynamic=0
 LblField=CODI
 LblDuplicates=0
 LblDrawBack=1
-TextSymbol0=8421504,0,Arial,0,1,8,0,0,0,0,0,0
+TextSymbol0=4210816,1,Arial,1,0,9,0,0,0,0,2,0
 Linked=0
 #CODI=+Codi
 #TIPUS=+Tipus

@@ -322,7 +322,8 @@ void frmPpal::RunRecentProject(int n) {
         // would surprise the user who chose a recent project.
         return;
     }
-    if (!OpenProject(path) && list.Remove(n + 1)) {
+    bool cancelled = false;
+    if (!OpenProject(path, &cancelled) && !cancelled && list.Remove(n + 1)) {
         RefreshRecentMenu();
     }
 }

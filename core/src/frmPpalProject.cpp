@@ -97,8 +97,8 @@ bool frmPpal::ConfirmCloseProject() {
     if (!Session().Modified) {
         return true;
     }
-    const auto answer = Ask(GetText(1680), GetText(1681),
-                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const auto answer =
+        Ask(GetText(1680), GetText(1681), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::No) {
         return true;
     }
@@ -275,6 +275,18 @@ void frmPpal::WireProject() {
     hooks.Ask = [this](const QString& text, const QString& title,
                        QMessageBox::StandardButtons buttons,
                        QMessageBox::Icon) { return Ask(text, title, buttons); };
+    hooks.ChooseProjectFile = [this](bool save) {
+        return save ? SaveFileDialog(GetText(1688), ProjectFileFilter(false), Session().ProjectPath)
+                    : OpenFileDialog(GetText(1685), ProjectFileFilter(true), QString());
+    };
+    hooks.ProjectLoaded = [this](const QString& path, bool merged) {
+        // A merged project goes to the recent list too; an opened one is
+        // added by ProjectChanged with the project's own path.
+        if (merged && RecentProjects().Add(path)) {
+            RefreshRecentMenu();
+        }
+    };
+    Services().SaveProject = [](bool saveAs) { return SaveProjectCommand(saveAs); };
     hooks.AskProjectName = [this] {
         const QString prompt = GetText(1668);
         const QString title = GetText(1669);

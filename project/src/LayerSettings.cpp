@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <limits>
+
+#include <gdal.h>
 
 #include "SymbologyKeys.h"
 #include "core/PathUtils.h"
@@ -12,6 +15,7 @@
 #include "engine/ImageLayer.h"
 #include "engine/Map.h"
 #include "engine/MapLayer.h"
+#include "project/AddLayers.h"
 #include "project/LayerRegistry.h"
 #include "project/Project.h"
 #include "project/ProjectHooks.h"
@@ -31,6 +35,19 @@ bool ReadLong(const clsINI& ini, const QString& key, int fallback, int& out) {
     return true;
 }
 
+// True when GDAL's dBase reader opens the file as a table.
+bool OpensAsDbaseTable(const QString& path) {
+    GDALAllRegister();
+    const char* const drivers[] = {"ESRI Shapefile", nullptr};
+    GDALDatasetH table = GDALOpenEx(QFile::encodeName(path).constData(),
+                                    GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr);
+    const bool ok = table != nullptr && GDALDatasetGetLayerCount(table) == 1;
+    if (table != nullptr) {
+        GDALClose(table);
+    }
+    return ok;
+}
+
 QString LayerFolder(const QString& layerFile) {
     return SplitPath(NormalizeSeparators(layerFile)).first;
 }
@@ -41,8 +58,7 @@ bool ReadImageSettings(const clsINI& ini, engine::ImageLayer& image, int n,
     LayerRecord& record = *registry.Record(n);
     image.Transparent = ini.GetValue(QStringLiteral("Transparent"), false);
     image.TransparentColor =
-        static_cast<std::uint32_t>(ini.GetValue(QStringLiteral("TransparentColor"), 16777215.0)) &
-        0xFFFFFFu;
+        ColourFromNumber(ini.GetValue(QStringLiteral("TransparentColor"), 16777215.0));
     QString dat = ini.GetValue(QStringLiteral("DATFile"), "");
     if (!dat.isEmpty()) {
         dat = ResolvePath(LayerFolder(layerFile), dat);
@@ -51,9 +67,7 @@ bool ReadImageSettings(const clsINI& ini, engine::ImageLayer& image, int n,
         const QString db = ini.GetValue(QStringLiteral("DBFile"), "");
         if (!db.isEmpty()) {
             record.dbFile = ResolvePath(LayerFolder(layerFile), db);
-            QFile file(record.dbFile);
-            // A dBase table starts with its version byte and a 32-byte header.
-            record.dbOpened = file.open(QIODevice::ReadOnly) && file.size() >= 32;
+            record.dbOpened = QFileInfo(record.dbFile).isFile() && OpensAsDbaseTable(record.dbFile);
         }
     } else {
         record.queryable = false;
@@ -174,7 +188,9 @@ bool WriteLayerSettings(clsINI& ini, const QString& id) {
     set(QStringLiteral("MinScale"), record->minScale);
     set(QStringLiteral("Expanded"), record->expanded);
     set(QStringLiteral("HotField"), record->hotField);
-    if (record->cadType != 0) {
+    // A drawing of every entity (kind 0) keeps its key too: without it the
+    // loader's default opens only the drawing's points.
+    if (record->cadType != 0 || LayerFileKindOf(record->file) == LayerFileKind::Cad) {
         set(QStringLiteral("TipusCAD"), record->cadType);
     }
     if (const auto* image = dynamic_cast<const engine::ImageLayer*>(layer)) {
@@ -235,10 +251,9 @@ bool WriteDocumentationFile(const QString& id) {
             ini.AutoFlush(false);
             ok = WriteLayerSettings(ini, id) && ini.Flush();
         }
-        if (ok) {
-            QFile::remove(path);
-            ok = QFile::rename(temp, path);
-        }
+        // rename() puts the new file in the old one's place in one step.
+        ok = ok && std::rename(QFile::encodeName(temp).constData(),
+                               QFile::encodeName(path).constData()) == 0;
         QFile::remove(temp);
     }
     if (ok) {

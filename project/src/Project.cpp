@@ -1,6 +1,7 @@
 #include "project/Project.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -64,6 +65,16 @@ int SectionLimit(const clsINI& ini) {
     return limit;
 }
 
+// An ECW path in the Windows program's absolute forms (a network share, a
+// drive letter) names no file here: it is written back as it was read, not
+// turned into a path relative to the project.
+QString StoredEcwPath(const QString& folder, const QString& path) {
+    if (path.startsWith(QLatin1String("//")) || path.contains(QLatin1Char(':'))) {
+        return path;
+    }
+    return RelativePath(folder, path);
+}
+
 void ReadEcwEntries(clsINI& ini, const QString& folder) {
     ini.Section(Header);
     for (int n = 1;; ++n) {
@@ -80,6 +91,28 @@ void ReadEcwEntries(clsINI& ini, const QString& folder) {
         entry.underLayer = p.Item(4);
         ProjectEcwEntries().push_back(entry);
     }
+}
+
+// Deletes an unpacked folder; never the root or the home folder, whatever
+// the list holds.
+void DeleteUnpackedFolder(const QString& folder) {
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    if (real.isEmpty() || real == QLatin1String("/") ||
+        real == QFileInfo(QDir::homePath()).canonicalFilePath() || !QFileInfo(real).isDir()) {
+        return;
+    }
+    QDir(real).removeRecursively();
+}
+
+bool InUnpackedFolder(const QString& path) {
+    const QString file = QFileInfo(path).absoluteFilePath();
+    for (const QString& folder : std::as_const(UnpackedFolders())) {
+        const QString root = QFileInfo(folder).absoluteFilePath();
+        if (!root.isEmpty() && file.startsWith(AddSeparator(root))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Cursor(bool busy) {
@@ -103,13 +136,42 @@ void SetProjectVersion(int version) {
     projectVersion = version;
 }
 
+QStringList& UnpackedFolders() {
+    static QStringList folders;
+    return folders;
+}
+
 QVector<EcwEntry>& ProjectEcwEntries() {
     static QVector<EcwEntry> entries;
     return entries;
 }
 
+QString ProjectFileFilter(bool forOpening) {
+    QString filter = GetText(81) + QStringLiteral(" (*.pjk)");
+    if (!forOpening) {
+        return filter;
+    }
+    const bool zip = AppSettings().HabilitarUNZIP;
+    const bool rar = AppSettings().HabilitarUNRAR;
+    if (zip || rar) {
+        QStringList patterns;
+        if (zip) {
+            patterns << QStringLiteral("*.zjk");
+        }
+        if (rar) {
+            patterns << QStringLiteral("*.rjk");
+        }
+        filter += QStringLiteral(";;") + GetText(85) + QStringLiteral(" (") +
+                  patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return filter;
+}
+
 QString BackupPath(const QString& projectPath) {
-    return ChangeExtension(projectPath, QStringLiteral("bak"));
+    const QString backup = ChangeExtension(projectPath, QStringLiteral("bak"));
+    // A project that is itself called *.bak must not be its own backup: the
+    // copy would first delete the only file.
+    return backup == projectPath ? projectPath + QStringLiteral(".bak") : backup;
 }
 
 bool LoadProject(const QString& path, bool merge) {
@@ -195,13 +257,27 @@ bool LoadProject(const QString& path, bool merge) {
     return true;
 }
 
-bool OpenProject(const QString& requested) {
+bool OpenProject(const QString& requested, bool* cancelled) {
+    if (cancelled != nullptr) {
+        *cancelled = false;
+    }
+    const auto cancel = [&] {
+        if (cancelled != nullptr) {
+            *cancelled = true;
+        }
+        return false;
+    };
     LayerRegistry& registry = Registry();
     bool merge = false;
     if (registry.MapLayerCount() > 0) {
         merge = Ask(GetText(1683), GetText(1684), QMessageBox::Yes | QMessageBox::No,
                     QMessageBox::Question) == QMessageBox::Yes;
         if (!merge) {
+            // Closing drops the view's unsaved changes, so they are offered
+            // for saving first; Cancel keeps the view and opens nothing.
+            if (!QuerySaveChanges()) {
+                return cancel();
+            }
             CloseProject();
         }
     }
@@ -210,18 +286,16 @@ bool OpenProject(const QString& requested) {
         if (Hooks().ChooseProjectFile) {
             path = Hooks().ChooseProjectFile(false);
         } else {
-            QString filter = GetText(81) + QStringLiteral(" (*.pjk)");
-            if (Hooks().UnpackArchive) {
-                filter += QStringLiteral(";;") + GetText(85) + QStringLiteral(" (*.zjk *.rjk)");
-            }
-            path = QFileDialog::getOpenFileName(MainWindow(), GetText(1685), QString(), filter);
+            path = QFileDialog::getOpenFileName(MainWindow(), GetText(1685), QString(),
+                                                ProjectFileFilter(true));
         }
         if (path.isEmpty()) {
-            return false;
+            return cancel();
         }
     }
     const QString ext = GetExtension(path).toLower();
-    if (ext == QLatin1String("zjk") || ext == QLatin1String("rjk")) {
+    if ((ext == QLatin1String("zjk") && AppSettings().HabilitarUNZIP) ||
+        (ext == QLatin1String("rjk") && AppSettings().HabilitarUNRAR)) {
         const QString unpacked = Hooks().UnpackArchive ? Hooks().UnpackArchive(path) : QString();
         if (unpacked.isEmpty()) {
             Notify(GetText(1699));
@@ -260,7 +334,11 @@ bool OpenProject(const QString& requested) {
         }
         StatusMessage(GetText(1686), QStringLiteral("info"));
     } else {
-        CloseProject();
+        // A failed load adds no layer, so a merge that fails leaves the open
+        // project as it was instead of closing it with its unsaved changes.
+        if (!merge) {
+            CloseProject();
+        }
         StatusMessage(GetText(1687, path), QStringLiteral("alert"));
     }
     Cursor(false);
@@ -306,6 +384,10 @@ void CloseProject() {
         registry.Map()->SetMousePointer(static_cast<int>(engine::MousePointerRole::Arrow));
     }
     registry.Rebuild();
+    for (const QString& folder : std::as_const(UnpackedFolders())) {
+        DeleteUnpackedFolder(folder);
+    }
+    UnpackedFolders().clear();
 }
 
 void NewProject() {
@@ -330,7 +412,10 @@ bool SaveProject(const QString& requested) {
         return false;
     }
     const QString folder = SplitPath(path).first;
-    const QString temp = path + QStringLiteral(".new");
+    // A project reached through a symbolic link is replaced where it lies.
+    const QFileInfo link(path);
+    const QString target = link.isSymLink() ? link.symLinkTarget() : path;
+    const QString temp = target + QStringLiteral(".new");
     QFile::remove(temp);
     bool ok = true;
     {
@@ -355,7 +440,7 @@ bool SaveProject(const QString& requested) {
         int n = 0;
         for (const EcwEntry& entry : ProjectEcwEntries()) {
             clsParser p;
-            p.Add(RelativePath(folder, entry.path));
+            p.Add(StoredEcwPath(folder, entry.path));
             p.Add(entry.progressive);
             p.Add(entry.visible);
             p.Add(entry.underLayer);
@@ -374,14 +459,14 @@ bool SaveProject(const QString& requested) {
         }
         ok = ok && ini.Flush();
     }
-    if (ok && AppSettings().CopiaSeguretat && QFileInfo::exists(path)) {
+    if (ok && AppSettings().CopiaSeguretat && QFileInfo::exists(target)) {
         const QString backup = BackupPath(path);
         QFile::remove(backup);
-        ok = QFile::copy(path, backup);
+        ok = QFile::copy(target, backup);
     }
     // rename() replaces the old file in one step, so it is either whole or untouched.
-    ok = ok &&
-         std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
+    ok = ok && std::rename(QFile::encodeName(temp).constData(),
+                           QFile::encodeName(target).constData()) == 0;
     QFile::remove(temp);
     if (ok) {
         Session().ProjectPath = path;
@@ -392,12 +477,14 @@ bool SaveProject(const QString& requested) {
 
 bool SaveProjectCommand(bool saveAs) {
     QString path = Session().ProjectPath;
-    if (saveAs || path.isEmpty()) {
+    // A project unpacked from an archive lives in a folder that closing
+    // deletes, so saving it there would lose the changes: ask where instead.
+    if (saveAs || path.isEmpty() || InUnpackedFolder(path)) {
         if (Hooks().ChooseProjectFile) {
             path = Hooks().ChooseProjectFile(true);
         } else {
             path = QFileDialog::getSaveFileName(MainWindow(), GetText(1688), path,
-                                                GetText(81) + QStringLiteral(" (*.pjk)"));
+                                                ProjectFileFilter(false));
         }
         if (path.isEmpty()) {
             return false;
@@ -406,6 +493,7 @@ bool SaveProjectCommand(bool saveAs) {
             path += QStringLiteral(".pjk");
         }
     }
+    StatusMessage(GetText(1694), QStringLiteral("info"));
     const bool saved = SaveProject(path);
     if (saved) {
         StatusMessage(GetText(1691), QStringLiteral("info"));

@@ -1,14 +1,16 @@
 #include "project/RenderProject.h"
 
-#include <QFileInfo>
+#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <QTextStream>
 
 #include <cmath>
 
 #include "core/PathUtils.h"
-#include "core/SessionState.h"
+#include "core/SafeFile.h"
+#include "core/Texts.h"
 #include "engine/Map.h"
 #include "project/LayerRegistry.h"
 #include "project/Project.h"
@@ -27,42 +29,62 @@ bool WriteBmpWorldFile(const QString& picture, const engine::Rectangle& extent, 
     return world.Accio(tervex::clsWorldFile::PathFor(picture.toStdString(), "bpw"), false);
 }
 
-bool WriteMap(engine::Map& map, const QString& output, QSize size) {
-    const QString ext = GetExtension(output).toLower();
+bool IsPictureType(const QString& ext) {
+    return ext == QLatin1String("png") || ext == QLatin1String("bmp") ||
+           ext == QLatin1String("svg") || ext == QLatin1String("pdf");
+}
+
+// The map drawn on a vector device that writes into `bytes`.
+bool DrawVector(engine::Map& map, QPaintDevice& device, QSize size) {
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        return false;
+    }
+    map.OutputMap(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return painter.end();
+}
+
+// The picture file's contents, made in memory so that a failure never
+// leaves half a file behind.
+QByteArray Encode(engine::Map& map, const QString& ext, QSize size) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool ok = false;
     if (ext == QLatin1String("png") || ext == QLatin1String("bmp")) {
         const QImage picture = map.Picture();
-        if (picture.isNull() || !picture.convertToFormat(QImage::Format_RGB888)
-                                     .save(output, ext == QLatin1String("png") ? "PNG" : "BMP")) {
-            return false;
-        }
-        return ext == QLatin1String("png") || WriteBmpWorldFile(output, map.Extent(), size);
-    }
-    if (ext == QLatin1String("svg")) {
+        ok = !picture.isNull() && picture.convertToFormat(QImage::Format_RGB888)
+                                      .save(&buffer, ext == QLatin1String("png") ? "PNG" : "BMP");
+    } else if (ext == QLatin1String("svg")) {
         QSvgGenerator svg;
-        svg.setFileName(output);
+        svg.setOutputDevice(&buffer);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
-        QPainter painter;
-        if (!painter.begin(&svg)) {
-            return false;
-        }
-        map.OutputMap(painter, QRectF(QPointF(0, 0), QSizeF(size)));
-        return painter.end() && QFileInfo(output).size() > 0;
-    }
-    if (ext == QLatin1String("pdf")) {
-        QPdfWriter pdf(output);
+        ok = DrawVector(map, svg, size);
+    } else if (ext == QLatin1String("pdf")) {
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(96);
         pdf.setPageSize(QPageSize(QSizeF(size.width() / 96.0 * 25.4, size.height() / 96.0 * 25.4),
                                   QPageSize::Millimeter));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter;
-        if (!painter.begin(&pdf)) {
-            return false;
-        }
-        map.OutputMap(painter, QRectF(QPointF(0, 0), QSizeF(size)));
-        return painter.end() && QFileInfo(output).size() > 0;
+        ok = DrawVector(map, pdf, size);
     }
-    return false;
+    buffer.close();
+    return ok && !buffer.data().isEmpty() ? buffer.data() : QByteArray();
+}
+
+bool WriteMap(engine::Map& map, const QString& output, QSize size) {
+    const QString ext = GetExtension(output).toLower();
+    const QByteArray bytes = Encode(map, ext, size);
+    if (bytes.isEmpty() || !WriteFileAtomically(output, bytes)) {
+        return false;
+    }
+    return ext != QLatin1String("bmp") || WriteBmpWorldFile(output, map.Extent(), size);
+}
+
+void AddLine(QString& text, const QString& line) {
+    if (!line.isEmpty()) {
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + line;
+    }
 }
 
 }  // namespace
@@ -106,15 +128,13 @@ bool RenderProjectToFile(const QString& project, const QString& output,
     QString messages;
     const auto fail = [&](const QString& text) {
         if (error != nullptr) {
-            *error = messages.isEmpty() ? text : text + QLatin1Char('\n') + messages;
+            *error = text;
+            AddLine(*error, messages);
         }
         return false;
     };
-    const QString ext = GetExtension(output).toLower();
-    if (ext != QLatin1String("png") && ext != QLatin1String("bmp") && ext != QLatin1String("svg") &&
-        ext != QLatin1String("pdf")) {
-        return fail(
-            QStringLiteral("unknown picture type: %1 (use .png, .bmp, .svg or .pdf)").arg(output));
+    if (!IsPictureType(GetExtension(output).toLower())) {
+        return fail(GetText(1731, output));
     }
     LayerRegistry& registry = Registry();
     engine::Map* previousMap = registry.Map();
@@ -127,27 +147,23 @@ bool RenderProjectToFile(const QString& project, const QString& output,
     registry.SetMap(&map);
     registry.SetManager(nullptr);
     Hooks() = ProjectHooks();
-    Hooks().Notice = [&](const QString& text) {
-        messages += (messages.isEmpty() ? QString() : QStringLiteral("\n")) + text;
-    };
+    Hooks().Notice = [&](const QString& text) { AddLine(messages, text); };
     Hooks().Ask = [&](const QString& text, const QString&, QMessageBox::StandardButtons buttons,
-                      QMessageBox::Icon icon) {
-        if (icon != QMessageBox::Information) {
-            messages += (messages.isEmpty() ? QString() : QStringLiteral("\n")) + text;
-        }
+                      QMessageBox::Icon) {
+        AddLine(messages, text);
         return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
     };
     bool ok = LoadProject(project, false);
     QString problem;
     if (!ok) {
-        problem = QStringLiteral("cannot load the project %1").arg(project);
+        problem = GetText(1687, project);
     } else {
         if (options.extent) {
             map.SetExtent(*options.extent);
         }
         ok = WriteMap(map, output, options.size);
         if (!ok) {
-            problem = QStringLiteral("cannot write %1").arg(output);
+            problem = GetText(1734, output);
         }
     }
     CloseProject();
@@ -161,6 +177,44 @@ bool RenderProjectToFile(const QString& project, const QString& output,
         *error = messages;
     }
     return true;
+}
+
+int RunRenderCommand(const RenderRequest& request, QTextStream& out, QTextStream& err) {
+    if (request.project.isEmpty() || request.output.isEmpty()) {
+        err << GetText(1730) << Qt::endl;
+        return 2;
+    }
+    if (!IsPictureType(GetExtension(request.output).toLower())) {
+        err << GetText(1731, request.output) << Qt::endl;
+        return 2;
+    }
+    RenderOptions options;
+    if (!request.size.isEmpty()) {
+        const auto size = ParseRenderSize(request.size);
+        if (!size) {
+            err << GetText(1732, request.size) << Qt::endl;
+            return 2;
+        }
+        options.size = *size;
+    }
+    if (!request.extent.isEmpty()) {
+        options.extent = ParseRenderExtent(request.extent);
+        if (!options.extent) {
+            err << GetText(1733, request.extent) << Qt::endl;
+            return 2;
+        }
+    }
+    const QString output = FullPath(request.output);
+    QString messages;
+    if (!RenderProjectToFile(FullPath(request.project), output, options, &messages)) {
+        err << messages << Qt::endl;
+        return 1;
+    }
+    if (!messages.isEmpty()) {
+        err << messages << Qt::endl;
+    }
+    out << GetText(1735, output) << Qt::endl;
+    return 0;
 }
 
 }  // namespace korvalen

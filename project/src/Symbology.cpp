@@ -4,14 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <set>
 
 #include "core/PathUtils.h"
 #include "core/Settings.h"
 #include "core/Texts.h"
 #include "core/clsINI.h"
-#include "core/clsParser.h"
 #include "engine/ClassBreaksRenderer.h"
 #include "engine/DotDensityRenderer.h"
 #include "engine/LabelPlacer.h"
@@ -25,78 +23,6 @@
 namespace korvalen {
 
 namespace {
-
-// The leading number of a list item ("12.5abc" is 12.5, text without a number is 0).
-double Number(const QString& item) {
-    const QString t = item.trimmed();
-    qsizetype end = 0;
-    bool digits = false;
-    if (end < t.size() && (t[end] == u'-' || t[end] == u'+')) {
-        ++end;
-    }
-    while (end < t.size() && t[end].isDigit()) {
-        ++end;
-        digits = true;
-    }
-    if (end < t.size() && t[end] == u'.') {
-        ++end;
-        while (end < t.size() && t[end].isDigit()) {
-            ++end;
-            digits = true;
-        }
-    }
-    if (!digits) {
-        return 0;
-    }
-    if (end < t.size() && (t[end] == u'e' || t[end] == u'E')) {
-        qsizetype e = end + 1;
-        if (e < t.size() && (t[e] == u'-' || t[e] == u'+')) {
-            ++e;
-        }
-        if (e < t.size() && t[e].isDigit()) {
-            while (e < t.size() && t[e].isDigit()) {
-                ++e;
-            }
-            end = e;
-        }
-    }
-    const double v = t.left(end).toDouble();
-    return std::isfinite(v) ? v : 0;
-}
-
-int Whole(const QString& item) {
-    const double v = std::nearbyint(Number(item));
-    if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min()) {
-        return 0;
-    }
-    return static_cast<int>(v);
-}
-
-bool Flag(const QString& item) {
-    const QString t = item.trimmed();
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
-        return true;
-    }
-    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
-        return false;
-    }
-    return Number(t) != 0;
-}
-
-std::uint32_t Colour(const QString& item) {
-    const double v = std::nearbyint(Number(item));
-    if (v < 0 || v > 4294967295.0) {
-        return 0;
-    }
-    return static_cast<std::uint32_t>(v) & 0xFFFFFFu;
-}
-
-QString Unquote(const QString& text) {
-    if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"'))) {
-        return text.mid(1, text.size() - 2);
-    }
-    return text;
-}
 
 int SymbolTypeOf(const engine::MapLayer& layer) {
     switch (layer.ShapeType()) {
@@ -117,7 +43,24 @@ QString Key(const char* base, int n) {
     return QString::fromLatin1(base) + QString::number(n);
 }
 
-// The text of each record's value of a field.
+// The highest n of the keys prefix + n of the current section, 0 when none.
+// Numbered lists are walked only that far, so a damaged count cannot make
+// the reader build millions of empty classes.
+int HighestNumberedKey(const clsINI& ini, const QString& prefix) {
+    int highest = 0;
+    for (const QString& key : ini.Keys()) {
+        if (key.startsWith(prefix, Qt::CaseInsensitive)) {
+            bool ok = false;
+            const int n = key.mid(prefix.size()).toInt(&ok);
+            if (ok && n > highest && ini.Read(key)) {
+                highest = n;
+            }
+        }
+    }
+    return highest;
+}
+
+// The text of each record's value of a field (the empty text for a missing one).
 QStringList FieldTexts(const engine::MapLayer& layer, const QString& field) {
     QStringList texts;
     const auto index = layer.FieldIndex(field.toStdString());
@@ -138,8 +81,7 @@ void ReadOlderLabelFont(const clsINI& ini, engine::TextSymbol& symbol) {
     symbol.Font.Bold = ini.GetValue(QStringLiteral("LblFontBold"), false);
     symbol.Font.Italic = ini.GetValue(QStringLiteral("LblFontItalic"), false);
     symbol.Height = ini.GetValue(QStringLiteral("LblHeight"), symbol.Font.Size);
-    symbol.Color =
-        static_cast<std::uint32_t>(ini.GetValue(QStringLiteral("LblColor"), 16711680)) & 0xFFFFFFu;
+    symbol.Color = ColourFromNumber(ini.GetValue(QStringLiteral("LblColor"), 16711680.0));
 }
 
 bool HasOlderLabelFont(const clsINI& ini) {
@@ -158,133 +100,16 @@ std::optional<QString> NumericValue(const QString& value) {
 
 }  // namespace
 
-bool ReadSymbolList(const QString& text, int version, engine::Symbol& symbol, QString* legend,
-                    QString* value) {
-    if (text.isEmpty()) {
-        return false;
-    }
-    clsParser p;
-    p.Cadena(text);
-    QString legendText;
-    if (version > 9) {
-        legendText = Unquote(p.Item());
-    }
-    const int type = std::clamp(Whole(p.Item()), 0, 2);
-    int style = Whole(p.Item());
-    symbol.SymbolType = type;
-    symbol.Color = Colour(p.Item());
-    symbol.Size = Whole(p.Item());
-    if (type != static_cast<int>(engine::SymbolKind::Line)) {
-        symbol.Outline = Flag(p.Item());
-        symbol.OutlineColor = Colour(p.Item());
-    }
-    if (type == static_cast<int>(engine::SymbolKind::Marker) && style == 4) {
-        symbol.Font.Name = p.Item().toStdString();
-        symbol.Font.Size = Whole(p.Item());
-        symbol.Font.Bold = Flag(p.Item());
-        symbol.Font.Italic = Flag(p.Item());
-        symbol.CharacterIndex = Whole(p.Item());
-        p.Item();  // centred on the character's ascent: the painter always centres
-        symbol.Rotation = Number(p.Item());
-    }
-    // Extra items of retired styles.
-    if (type == 0 && style == 5) {
-        p.Drop(2);
-    } else if (type == 1 && style == 5) {
-        p.Drop(5);
-    } else if (type == 1 && style == 6) {
-        p.Drop(2);
-    }
-    if ((type == 2 && style >= 11) || (type != 2 && style >= 5) || style < 0) {
-        style = 0;
-    }
-    symbol.Style = style;
-    if (type == 2 &&
-        ((version == 10 && p.Itemsleft() >= 1) || (version >= 11 && p.Itemsleft() >= 2))) {
-        p.Drop(1);
-    }
-    QString valueText;
-    if (version > 10 && p.Itemsleft() > 0) {
-        valueText = p.Item();
-    }
-    if (version <= 9) {
-        legendText = p.Item();
-    }
-    if (legend != nullptr) {
-        *legend = legendText;
-    }
-    if (value != nullptr) {
-        *value = valueText;
-    }
-    return true;
-}
-
-QString WriteSymbolList(const engine::Symbol& symbol, const QString& legend, const QString& value) {
-    clsParser p;
-    p.Add(QStringLiteral("\"") + legend + QStringLiteral("\""));
-    p.Add(symbol.SymbolType);
-    p.Add(symbol.Style);
-    p.Add(static_cast<qint64>(symbol.Color & 0xFFFFFFu));
-    p.Add(symbol.Size);
-    if (symbol.SymbolType != static_cast<int>(engine::SymbolKind::Line)) {
-        p.Add(symbol.Outline);
-        p.Add(static_cast<qint64>(symbol.OutlineColor & 0xFFFFFFu));
-    }
-    if (symbol.SymbolType == static_cast<int>(engine::SymbolKind::Marker) && symbol.Style == 4) {
-        p.Add(QString::fromStdString(symbol.Font.Name));
-        p.Add(static_cast<int>(std::lround(symbol.Font.Size)));
-        p.Add(symbol.Font.Bold);
-        p.Add(symbol.Font.Italic);
-        p.Add(symbol.CharacterIndex);
-        p.Add(false);
-        p.Add(symbol.Rotation);
-    }
-    p.Add(value);
-    return p.Cadena();
-}
-
-bool ReadTextSymbolList(const QString& text, engine::TextSymbol& symbol, QString* value) {
-    if (text.isEmpty()) {
-        return false;
-    }
-    clsParser p;
-    p.Cadena(text);
-    symbol.Color = Colour(p.Item());
-    symbol.Fitted = Flag(p.Item());
-    symbol.Font.Name = p.Item().toStdString();
-    symbol.Font.Bold = Flag(p.Item());
-    symbol.Font.Italic = Flag(p.Item());
-    symbol.Font.Size = Whole(p.Item());
-    symbol.Font.Strikethrough = Flag(p.Item());
-    symbol.Font.Underline = Flag(p.Item());
-    symbol.Height = Whole(p.Item());
-    symbol.HorizontalAlignment = Whole(p.Item());
-    symbol.VerticalAlignment = Whole(p.Item());
-    symbol.Rotation = Whole(p.Item());
-    if (value != nullptr) {
-        *value = p.Itemsleft() > 0 ? p.Item() : QString();
-    }
-    return true;
-}
-
-QString WriteTextSymbolList(const engine::TextSymbol& symbol, const QString* value) {
-    clsParser p;
-    p.Add(static_cast<qint64>(symbol.Color & 0xFFFFFFu));
-    p.Add(symbol.Fitted);
-    p.Add(QString::fromStdString(symbol.Font.Name));
-    p.Add(symbol.Font.Bold);
-    p.Add(symbol.Font.Italic);
-    p.Add(static_cast<int>(std::lround(symbol.Font.Size)));
-    p.Add(symbol.Font.Strikethrough);
-    p.Add(symbol.Font.Underline);
-    p.Add(static_cast<qint64>(std::llround(symbol.Height)));
-    p.Add(symbol.HorizontalAlignment);
-    p.Add(symbol.VerticalAlignment);
-    p.Add(symbol.Rotation);
-    if (value != nullptr) {
-        p.Add(*value);
-    }
-    return p.Cadena();
+QStringList DistinctFieldTexts(const engine::MapLayer& layer, const QString& field) {
+    const QStringList texts = FieldTexts(layer, field);
+    const std::set<QString> distinct(texts.begin(), texts.end());
+    QStringList sorted(distinct.begin(), distinct.end());
+    // Case decides only between texts that differ in nothing else, so the
+    // order never depends on the order of the records.
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return sorted;
 }
 
 QString ReadSingleSymbol(const clsINI& ini, engine::MapLayer& layer, const QString& layerFile,
@@ -300,12 +125,11 @@ QString ReadSingleSymbol(const clsINI& ini, engine::MapLayer& layer, const QStri
     engine::Symbol& s = layer.Symbol;
     s.SymbolType = SymbolTypeOf(layer);
     s.Style = ini.GetValue(QStringLiteral("Style"), 0);
-    s.Color = static_cast<std::uint32_t>(ini.GetValue(QStringLiteral("Color"), 0)) & 0xFFFFFFu;
+    s.Color = ColourFromNumber(ini.GetValue(QStringLiteral("Color"), 0.0));
     s.Size = ini.GetValue(QStringLiteral("Size"), 1);
     if (s.SymbolType != static_cast<int>(engine::SymbolKind::Line)) {
         s.Outline = ini.GetValue(QStringLiteral("Outline"), true);
-        s.OutlineColor =
-            static_cast<std::uint32_t>(ini.GetValue(QStringLiteral("OutlineColor"), 0)) & 0xFFFFFFu;
+        s.OutlineColor = ColourFromNumber(ini.GetValue(QStringLiteral("OutlineColor"), 0.0));
     }
     if (s.SymbolType == static_cast<int>(engine::SymbolKind::Marker) && s.Style == 4) {
         s.Font.Size = ini.GetValue(QStringLiteral("Size"), 1);
@@ -359,19 +183,22 @@ bool ReadUniqueValues(const clsINI& ini, engine::MapLayer& layer, LayerRecord& r
     const QStringList texts = FieldTexts(layer, field);
     QStringList legend;
     if (automatic) {
-        std::set<QString> distinct(texts.begin(), texts.end());
-        renderer->SetValueCount(static_cast<int>(distinct.size()));
-        int i = 0;
-        for (const QString& v : distinct) {
-            renderer->SetValue(i++, v.toStdString());
-            legend << v;
+        legend = DistinctFieldTexts(layer, field);
+        renderer->SetValueCount(static_cast<int>(legend.size()));
+        for (int i = 0; i < legend.size(); ++i) {
+            renderer->SetValue(i, legend[i].toStdString());
         }
     }
     layer.Renderer = renderer;
-    const int count =
-        std::clamp(ini.GetValue(QStringLiteral("ValueCount"), renderer->ValueCount()), 0, 1000000);
-    renderer->SetValueCount(count);
     const QSet<QString> occurring(texts.begin(), texts.end());
+    int count = std::max(ini.GetValue(QStringLiteral("ValueCount"), renderer->ValueCount()), 0);
+    if (!automatic) {
+        // A class without its key keeps only when the empty value occurs;
+        // one such class draws them all.
+        const int stored = HighestNumberedKey(ini, QStringLiteral("Symbol"));
+        count = std::min(count, occurring.contains(QString()) ? stored + 1 : stored);
+    }
+    renderer->SetValueCount(count);
     int kept = 0;
     for (int i = 1; i <= count; ++i) {
         const auto list = ini.Read(Key("Symbol", i));
@@ -416,8 +243,8 @@ bool ReadUniqueValues(const clsINI& ini, engine::MapLayer& layer, LayerRecord& r
 bool ReadClassBreaks(const clsINI& ini, engine::MapLayer& layer, LayerRecord& record, int version) {
     const QString field = ini.GetValue(QStringLiteral("Camp"), "");
     const int breaks = std::clamp(ini.GetValue(QStringLiteral("Grups"), 3) - 1, 0, 1000);
-    const auto first = static_cast<std::uint32_t>(ini.GetValue(QStringLiteral("ColorInici"), 0));
-    const auto last = static_cast<std::uint32_t>(ini.GetValue(QStringLiteral("ColorFi"), 16777215));
+    const auto first = ColourFromNumber(ini.GetValue(QStringLiteral("ColorInici"), 0.0));
+    const auto last = ColourFromNumber(ini.GetValue(QStringLiteral("ColorFi"), 16777215.0));
     const int sizeFirst = ini.GetValue(QStringLiteral("TamanyInici"), 5);
     const int sizeLast = ini.GetValue(QStringLiteral("TamanyFi"), 5);
     if (!HasField(layer, field)) {
@@ -446,7 +273,7 @@ bool ReadClassBreaks(const clsINI& ini, engine::MapLayer& layer, LayerRecord& re
             s.OutlineColor = layer.Symbol.OutlineColor;
         }
     }
-    renderer->RampColors(first & 0xFFFFFFu, last & 0xFFFFFFu);
+    renderer->RampColors(first, last);
     if (layer.ShapeType() != 23) {
         renderer->SizeSymbols(sizeFirst, sizeLast);
     }
@@ -476,10 +303,10 @@ bool ReadDotDensity(const clsINI& ini, engine::MapLayer& layer) {
     }
     auto renderer = std::make_shared<engine::DotDensityRenderer>();
     renderer->Field = field->toStdString();
-    renderer->DotSize = Whole(*size);
-    renderer->DotColor = Colour(*colour);
-    renderer->DrawBackground = Flag(*back);
-    renderer->DotValue = Number(*factor);
+    renderer->DotSize = ini.GetValue(QStringLiteral("DDRTamany"), 1);
+    renderer->DotColor = ColourFromNumber(ini.GetValue(QStringLiteral("DDRColor"), 0.0));
+    renderer->DrawBackground = ini.GetValue(QStringLiteral("DDRDrawBackground"), false);
+    renderer->DotValue = ini.GetValue(QStringLiteral("DDRFactor"), 0.0);
     if (HasField(layer, *field)) {
         layer.Renderer = renderer;
     }
@@ -505,10 +332,8 @@ bool ReadLabels(const clsINI& ini, engine::MapLayer& layer, LayerRecord& record)
         placer->SymbolHeight = margin;
         placer->SymbolWidth = margin;
         placer->MaskLabels = ini.GetValue(QStringLiteral("LblMask"), false);
-        placer->MaskColor =
-            static_cast<std::uint32_t>(ini.GetValue(
-                QStringLiteral("LblMaskColor"), static_cast<double>(AppSettings().ColorFonsMapa))) &
-            0xFFFFFFu;
+        placer->MaskColor = ColourFromNumber(ini.GetValue(
+            QStringLiteral("LblMaskColor"), static_cast<double>(AppSettings().ColorFonsMapa)));
         if (HasOlderLabelFont(ini)) {
             ReadOlderLabelFont(ini, placer->DefaultSymbol);
         } else {
@@ -516,6 +341,10 @@ bool ReadLabels(const clsINI& ini, engine::MapLayer& layer, LayerRecord& record)
                 ReadTextSymbolList(*list, placer->DefaultSymbol, nullptr);
             }
             if (classes != 0) {
+                // Every class needs its list, whose value must be a number.
+                if (classes > HighestNumberedKey(ini, QStringLiteral("TextSymbol"))) {
+                    return false;
+                }
                 placer->ValueField =
                     ini.GetValue(QStringLiteral("LblValueField"), "").toStdString();
                 placer->SetValueCount(classes);

@@ -4,7 +4,9 @@
 // keys of a layer section. Used by the layer settings reader and writer.
 
 #include <QString>
+#include <QStringList>
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/Symbol.h"
@@ -18,9 +20,20 @@ namespace korvalen {
 class clsINI;
 struct LayerRecord;
 
+// A colour stored as a number: its low 24 bits, negative numbers taken as
+// their 32-bit two's complement as the Windows program wrote them; 0 for
+// numbers out of that range and for text that is not a number.
+std::uint32_t ColourFromNumber(double value);
+
+// The distinct texts of a field's values (an empty or missing value is the
+// empty text), in ascending order without regard to case ("10" before "9").
+QStringList DistinctFieldTexts(const engine::MapLayer& layer, const QString& field);
+
 // A symbol list ("Symbol" + n) read into `symbol` (only the items present
 // are set) in the form of project version `version`. `legend` and `value`
 // receive the legend text and the class value. False when the text is empty.
+// A double quote inside a legend text is written as "%34": a bare one would
+// make the reader take the rest of the list for the legend.
 bool ReadSymbolList(const QString& text, int version, engine::Symbol& symbol, QString* legend,
                     QString* value);
 QString WriteSymbolList(const engine::Symbol& symbol, const QString& legend, const QString& value);

@@ -1,6 +1,7 @@
 #include "project/clsField.h"
 
 #include "engine/MapLayer.h"
+#include "project/LayerRegistry.h"
 
 namespace korvalen {
 
@@ -48,6 +49,16 @@ void SyncFields(clsFields& fields, const engine::MapLayer& layer) {
             fields.Remove(i);
         }
     }
+}
+
+bool SyncFields(const QString& layerId) {
+    LayerRecord* record = Registry().Find(layerId);
+    const auto* layer = dynamic_cast<const engine::MapLayer*>(Registry().MapLayerOf(layerId));
+    if (record == nullptr || layer == nullptr) {
+        return false;
+    }
+    SyncFields(record->fields, *layer);
+    return true;
 }
 
 }  // namespace korvalen

@@ -1,19 +1,17 @@
-// Project files, layer sections, symbology keys, older forms and
-// documentation files.
+// Project files: opening, merging, closing, saving, older versions, damaged
+// input, files of the Windows program, compressed projects and batch rendering.
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 
 #include <cmath>
 
 #include "../../project/src/SymbologyKeys.h"
 #include "Fixtures.h"
-#include "ProjectTestBase.h"
+#include "ProjectFileFixture.h"
 #include "core/SessionState.h"
 #include "core/Settings.h"
-#include "core/TextEncoding.h"
 #include "core/Texts.h"
 #include "core/clsINI.h"
 #include "engine/ClassBreaksRenderer.h"
@@ -34,283 +32,6 @@ namespace projecttest {
 namespace {
 
 using namespace korvalen;
-using Sections = QMap<QString, QMap<QString, QString>>;
-
-// Every key of every section, names folded to lower case (order aside).
-Sections ReadKeys(const QString& path) {
-    Sections all;
-    clsINI ini(path);
-    for (const QString& section : ini.Sections()) {
-        ini.Section(section);
-        for (const QString& key : ini.Keys()) {
-            all[section.toLower()][key.toLower()] = ini.Read(key).value_or(QString());
-        }
-    }
-    return all;
-}
-
-class ProjectFileTest : public ProjectTestBase {
-protected:
-    void SetUp() override {
-        ProjectTestBase::SetUp();
-        ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("proj/data")));
-        data_ = File(QStringLiteral("proj/data"));
-        ASSERT_TRUE(WriteVector(
-            data_ + QStringLiteral("/zones.shp"), "ESRI Shapefile", {"NAME:S", "AREA:R", "KIND:S"},
-            {{"POLYGON ((0 0, 50 0, 50 50, 0 50, 0 0))", {"west", "10", "A"}},
-             {"POLYGON ((50 0, 100 0, 100 50, 50 50, 50 0))", {"east", "20", "B"}},
-             {"POLYGON ((0 50, 50 50, 50 100, 0 100, 0 50))", {"north", "30", "C"}},
-             {"POLYGON ((50 50, 100 50, 100 100, 50 100, 50 50))", {"far", "50", "C"}}}));
-        ASSERT_TRUE(WriteVector(data_ + QStringLiteral("/roads.shp"), "ESRI Shapefile",
-                                {"NAME:S", "LEN:R"},
-                                {{"LINESTRING (0 0, 100 100)", {"a", "141"}},
-                                 {"LINESTRING (100 0, 0 100)", {"b", "141"}}}));
-        ASSERT_TRUE(
-            WriteVector(data_ + QStringLiteral("/towns.shp"), "ESRI Shapefile", {"NAME:S", "POP:R"},
-                        {{"POINT (10 10)", {"x", "100"}}, {"POINT (60 70)", {"y", "2500"}}}));
-        ASSERT_TRUE(WriteBmp(data_ + QStringLiteral("/relief.bmp"), 4, 3,
-                             std::vector<std::uint8_t>(12, 7), true));
-        ASSERT_TRUE(WriteWorldFile(data_ + QStringLiteral("/relief.bpw"), 25, 12.5, 62.5));
-        ASSERT_TRUE(WriteGrid(data_ + QStringLiteral("/heights.dat"), 4, 3, 0, 0, 25,
-                              {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
-        project_ = File(QStringLiteral("proj/view.pjk"));
-    }
-
-    // Writes a project file from lines (joined with CR LF).
-    QString WriteProject(const QString& name, const QStringList& lines, bool windows1252 = false) {
-        const QString path = File(QStringLiteral("proj/") + name);
-        const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-        EXPECT_TRUE(WriteText(path, windows1252 ? *EncodeWindows1252(text) : text.toUtf8()));
-        return path;
-    }
-
-    // The vector layer at a map position (an empty one, and a failure, when there is none).
-    engine::MapLayer* Vector(int position) {
-        static engine::MapLayer none;
-        auto* layer = dynamic_cast<engine::MapLayer*>(map_->Layers().Item(std::size_t(position)));
-        if (layer == nullptr) {
-            ADD_FAILURE() << "no vector layer at " << position;
-            return &none;
-        }
-        return layer;
-    }
-    const LayerRecord* RecordAt(int position) {
-        static const LayerRecord none;
-        const engine::Layer* layer = map_->Layers().Item(std::size_t(position));
-        const LayerRecord* record =
-            layer != nullptr ? Registry().Find(QString::fromStdString(layer->Name)) : nullptr;
-        if (record == nullptr) {
-            ADD_FAILURE() << "no record at " << position;
-            return &none;
-        }
-        return record;
-    }
-    static const clsField& Field(const LayerRecord* record, const char* name) {
-        static const clsField none;
-        const clsField* field = record->fields.Item(QString::fromLatin1(name));
-        if (field == nullptr) {
-            ADD_FAILURE() << "no field " << name;
-            return none;
-        }
-        return *field;
-    }
-
-    QString data_;
-    QString project_;
-};
-
-// A project with every kind of layer section of the current version.
-QStringList FullProject() {
-    return {
-        "[Projecte]",
-        "Tipus=PJK11",
-        "NumCapes=6",
-        "Nom=Vista completa",
-        "Tag=etiqueta",
-        "XMin=10",
-        "XMax=90",
-        "YMin=5",
-        "YMax=95",
-        "TOC=1",
-        "QView=",
-        "ECWFile1=data/mosaic.ecw,1,0,2",
-        "[Capa0]",
-        "Arxiu=data/towns.shp",
-        "Nom=Towns",
-        "Grup=base",
-        "Visible=1",
-        "Render=0",
-        "Locked=1",
-        "Consultable=1",
-        "MaxScale=50000",
-        "MinScale=1000",
-        "Expanded=1",
-        "HotField=NAME",
-        "TipusCAD=5",
-        "ANSIOEM=65001",
-        "Tipus=21",
-        "Symbol0=\"Towns%44 big\",0,4,255,9,1,0,Wingdings,12,1,0,65,0,15,",
-        "Labeled=1",
-        "LblDynamic=0",
-        "LblDuplicates=1",
-        "LblDrawBack=0",
-        "LblField=NAME",
-        "LblMaskColor=16777215",
-        "LblAutoScale=1",
-        "TextSymbol0=255,0,Arial,1,0,9,0,1,0,1,2,30",
-        "LblValueCount=1",
-        "LblValueField=",
-        "TextSymbol1=255,0,Arial,1,0,9,0,1,0,1,2,30,0",
-        "Linked=1",
-        "LinkBase=links.dbf",
-        "LinkTable=links",
-        "LinkTField=ID",
-        "LinkField=NAME",
-        "#NAME=+Town name",
-        "#POP=-",
-        "StreetField=NAME",
-        "NumberField=POP",
-        "[Capa1]",
-        "Arxiu=data/roads.shp",
-        "Nom=Roads",
-        "Grup=",
-        "Visible=1",
-        "Render=2",
-        "Locked=0",
-        "Consultable=1",
-        "MaxScale=-1",
-        "MinScale=-1",
-        "Expanded=0",
-        "HotField=",
-        "TipusCAD=5",
-        "ANSIOEM=65001",
-        "Tipus=22",
-        "Symbol0=\"short\",1,0,0,2,",
-        "Camp=LEN",
-        "Grups=2",
-        "ColorInici=255",
-        "ColorFi=65280",
-        "TamanyInici=1",
-        "TamanyFi=3",
-        "Symbol1=\"short\",1,2,255,1,",
-        "Symbol2=\"long\",1,0,65280,3,",
-        "Labeled=0",
-        "LblDynamic=1",
-        "Linked=0",
-        "#NAME=+",
-        "#LEN=+Length",
-        "[Capa2]",
-        "Arxiu=data/zones.shp",
-        "Nom=Zones",
-        "Grup=",
-        "Visible=1",
-        "Render=1",
-        "Locked=0",
-        "Consultable=1",
-        "MaxScale=-1",
-        "MinScale=-1",
-        "Expanded=1",
-        "HotField=",
-        "TipusCAD=5",
-        "ANSIOEM=65001",
-        "Tipus=23",
-        "Symbol0=\"Kind A\",2,0,12632256,1,1,0,",
-        "Camp=KIND",
-        "CampEscala=",
-        "CampRotacio=",
-        "Default=1",
-        "Color=0",
-        "ValueCount=3",
-        "Symbol1=\"Kind A\",2,1,255,1,1,0,A",
-        "Symbol2=\"Kind B\",2,2,65280,1,0,255,B",
-        "Symbol3=\"Kind C\",2,0,16711680,1,1,0,C",
-        "Labeled=1",
-        "LblDynamic=1",
-        "LblDuplicates=0",
-        "LblDrawBack=1",
-        "LblField=NAME",
-        "LblMask=1",
-        "LblMaskColor=65535",
-        "LblPosition=2",
-        "LblDefault=0",
-        "LblMargin=7",
-        "LblAutoScale=0",
-        "TextSymbol0=0,0,Arial,0,1,10,0,0,0,0,0,0",
-        "LblValueCount=2",
-        "LblValueField=AREA",
-        "TextSymbol1=255,0,Arial,0,0,12,0,0,0,0,0,0,10",
-        "TextSymbol2=65280,1,Arial,1,0,8,1,0,0,2,1,45,20",
-        "Linked=0",
-        "#NAME=+Zone",
-        "#AREA=+",
-        "#KIND=-Kind",
-        "[Capa3]",
-        "Arxiu=data/zones.shp",
-        "Nom=Density",
-        "Grup=",
-        "Visible=0",
-        "Render=3",
-        "Locked=0",
-        "Consultable=0",
-        "MaxScale=-1",
-        "MinScale=-1",
-        "Expanded=0",
-        "HotField=",
-        "TipusCAD=5",
-        "ANSIOEM=65001",
-        "Tipus=23",
-        "Symbol0=\"Density\",2,0,16777215,1,1,0,",
-        "DDRCamp=AREA",
-        "DDRTamany=2",
-        "DDRColor=255",
-        "DDRDrawBackground=1",
-        "DDRFactor=2.5",
-        "Labeled=0",
-        "LblDynamic=1",
-        "Linked=0",
-        "#NAME=+",
-        "#AREA=+",
-        "#KIND=+",
-        "[Capa4]",
-        "Arxiu=data/relief.bmp",
-        "Nom=Relief",
-        "Grup=",
-        "Visible=1",
-        "Render=4",
-        "Locked=0",
-        "Consultable=1",
-        "MaxScale=-1",
-        "MinScale=-1",
-        "Expanded=0",
-        "HotField=",
-        "Transparent=1",
-        "TransparentColor=255",
-        "DATFile=heights.dat",
-        "DBFile=zones.dbf",
-        "[Capa5]",
-        "Arxiu=data/zones.shp",
-        "Nom=Single",
-        "Grup=",
-        "Visible=1",
-        "Render=0",
-        "Locked=0",
-        "Consultable=1",
-        "MaxScale=-1",
-        "MinScale=-1",
-        "Expanded=0",
-        "HotField=",
-        "TipusCAD=5",
-        "ANSIOEM=65001",
-        "Tipus=23",
-        "Symbol0=\"Single\",2,3,255,1,0,0,",
-        "Labeled=0",
-        "LblDynamic=1",
-        "Linked=0",
-        "#NAME=+",
-        "#AREA=+",
-        "#KIND=+",
-    };
-}
 
 TEST_F(ProjectFileTest, FullProjectLoadsEveryKey) {
     const QString path = WriteProject(QStringLiteral("full.pjk"), FullProject());
@@ -527,6 +248,41 @@ TEST_F(ProjectFileTest, MissingSectionsExtentAndMerge) {
     EXPECT_EQ(Session().ProjectName, QStringLiteral("Other"));
 }
 
+TEST_F(ProjectFileTest, OpeningNeverDropsTheOpenProjectUnasked) {
+    const QString path = WriteProject(
+        QStringLiteral("kept.pjk"),
+        {"[Projecte]", "Tipus=PJK11", "NumCapes=1", "Nom=Kept", "[Capa0]", "Arxiu=data/roads.shp"});
+    ASSERT_TRUE(OpenProject(path));
+    Session().Modified = true;
+    // A merge with a file that is no project: reported, the view stays whole.
+    const QString garbage = File(QStringLiteral("proj/garbage.pjk"));
+    ASSERT_TRUE(WriteText(garbage, QByteArray("\x7f\x00ELF\x02\x01", 7).repeated(50)));
+    answers_ = {QMessageBox::Yes};
+    EXPECT_FALSE(OpenProject(garbage));
+    EXPECT_EQ(notices_, QStringList{GetText(1689, garbage)});
+    EXPECT_EQ(statuses_.last(), GetText(1687, garbage));
+    EXPECT_EQ(map_->Layers().Count(), 1u);
+    EXPECT_EQ(Session().ProjectPath, path);
+    EXPECT_EQ(Session().ProjectName, QStringLiteral("Kept"));
+    EXPECT_TRUE(Session().Modified);
+    // Not merging while changes are unsaved: the save question comes first,
+    // and Cancel opens nothing.
+    boxes_.clear();
+    answers_ = {QMessageBox::No, QMessageBox::Cancel};
+    EXPECT_FALSE(OpenProject(garbage));
+    EXPECT_EQ(boxes_, (QStringList{GetText(1683), GetText(1680)}));
+    EXPECT_EQ(map_->Layers().Count(), 1u);
+    EXPECT_TRUE(Session().Modified);
+    // Answering No to the save question closes the view and opens the other file.
+    const QString other =
+        WriteProject(QStringLiteral("other.pjk"), {"[Projecte]", "Tipus=PJK11", "NumCapes=1",
+                                                   "Nom=Other", "[Capa0]", "Arxiu=data/zones.shp"});
+    answers_ = {QMessageBox::No, QMessageBox::No};
+    EXPECT_TRUE(OpenProject(other));
+    EXPECT_EQ(Session().ProjectName, QStringLiteral("Other"));
+    EXPECT_FALSE(Session().Modified);
+}
+
 TEST_F(ProjectFileTest, WindowsProjectsOpen) {
     ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("proj/Dades Àger")));
     ASSERT_TRUE(QFile::copy(data_ + QStringLiteral("/roads.shp"),
@@ -569,181 +325,6 @@ TEST_F(ProjectFileTest, RelativePathsSurviveMovingTheTree) {
     EXPECT_EQ(Registry().Record(1)->file, moved + QStringLiteral("/data/roads.shp"));
 }
 
-TEST_F(ProjectFileTest, UniqueValuesFollowTheData) {
-    struct Case {
-        QStringList keys;
-        int classes;
-        QStringList legend;
-    };
-    const Case cases[] = {
-        // Five stored classes, two of whose values vanished.
-        {{"Camp=KIND", "ValueCount=5", "Symbol1=\"a\",2,0,1,1,1,0,A",
-          "Symbol2=\"gone\",2,0,2,1,1,0,Q", "Symbol3=\"b\",2,0,3,1,1,0,B",
-          "Symbol4=\"gone too\",2,0,4,1,1,0,R", "Symbol5=\"c\",2,0,5,1,1,0,C"},
-         3,
-         {"a", "b", "c"}},
-        // No count: one class per distinct value, stored texts replace the values.
-        {{"Camp=KIND", "Symbol1=\"First\",2,0,1,1,1,0,", "Symbol2=\"\",2,0,2,1,1,0,"},
-         3,
-         {"First", "B", "C"}},
-        // A count of 0: no classes at all.
-        {{"Camp=KIND", "ValueCount=0"}, 0, {}},
-        // A field that is gone: single symbol.
-        {{"ValueCount=1", "Camp=MISSING", "Symbol1=\"a\",2,0,1,1,1,0,A"}, -1, {"Zones"}},
-    };
-    for (const Case& c : cases) {
-        QStringList lines = {
-            "[Projecte]",           "Tipus=PJK11", "NumCapes=1", "[Capa0]",
-            "Arxiu=data/zones.shp", "Render=1",    "Tipus=23",   "Symbol0=\"Zones\",2,0,0,1,1,0,"};
-        lines += c.keys;
-        ASSERT_TRUE(OpenProject(WriteProject(QStringLiteral("uv.pjk"), lines)));
-        SCOPED_TRACE(c.keys.join(QLatin1Char(' ')).toStdString());
-        const auto* values = dynamic_cast<engine::ValueMapRenderer*>(Vector(0)->Renderer.get());
-        if (c.classes < 0) {
-            EXPECT_EQ(values, nullptr);
-            EXPECT_EQ(RecordAt(0)->rendererKind, RenderSingleSymbol);
-        } else {
-            ASSERT_NE(values, nullptr);
-            EXPECT_EQ(values->ValueCount(), c.classes);
-        }
-        QStringList legend;
-        for (int i = 1; i <= RecordAt(0)->legend.Count(); ++i) {
-            legend << RecordAt(0)->legend.Value(i);
-        }
-        EXPECT_EQ(legend, c.legend);
-        CloseProject();
-    }
-}
-
-TEST_F(ProjectFileTest, ClassBreaksAreRecomputedFromTheData) {
-    ASSERT_TRUE(OpenProject(
-        WriteProject(QStringLiteral("cb.pjk"),
-                     {"[Projecte]", "Tipus=PJK11", "NumCapes=1", "[Capa0]", "Arxiu=data/zones.shp",
-                      "Render=2", "Camp=AREA", "Grups=5", "ColorInici=0", "ColorFi=255",
-                      "Symbol5=\"top\",2,0,255,1,1,0,"})));
-    const auto* breaks = dynamic_cast<engine::ClassBreaksRenderer*>(Vector(0)->Renderer.get());
-    ASSERT_NE(breaks, nullptr);
-    ASSERT_EQ(breaks->BreakCount(), 4);
-    // AREA runs from 10 to 50: equal intervals of 8.
-    EXPECT_EQ(breaks->Break(0), 18);
-    EXPECT_EQ(breaks->Break(3), 42);
-    EXPECT_EQ(RecordAt(0)->legend.Count(), 1);
-    EXPECT_EQ(breaks->Symbol(4).Color, 255u);
-}
-
-TEST_F(ProjectFileTest, OlderForms) {
-    ASSERT_TRUE(
-        OpenProject(WriteProject(QStringLiteral("v9.pjk"), {"[Projecte]",
-                                                            "Tipus=PJK9",
-                                                            "NumCapes=3",
-                                                            "[Capa0]",
-                                                            "Arxiu=data/zones.shp",
-                                                            "Render=1",
-                                                            "Camp=KIND",
-                                                            "ValueCount=1",
-                                                            "Symbol1=2,0,255,1,1,0,Industrial",
-                                                            "[Capa1]",
-                                                            "Arxiu=data/towns.shp",
-                                                            "Style=4",
-                                                            "FontName=Wingdings",
-                                                            "CharacterIndex=65",
-                                                            "Size=14",
-                                                            "Color=255",
-                                                            "Render=4",
-                                                            "LblField=NAME",
-                                                            "LblFontName=Courier",
-                                                            "LblFontSize=11",
-                                                            "LblColor=255",
-                                                            "[Capa2]",
-                                                            "Arxiu=data/roads.shp",
-                                                            "Style=6",
-                                                            "Color=65280",
-                                                            "Size=3"})));
-    EXPECT_EQ(boxes_, QStringList{GetText(1698)});
-    // Version 9 symbol lists: legend text last, no class value, so no data value matches.
-    const auto* values = dynamic_cast<engine::ValueMapRenderer*>(Vector(0)->Renderer.get());
-    ASSERT_NE(values, nullptr);
-    EXPECT_EQ(values->ValueCount(), 0);
-    // Separate symbol keys: a TrueType marker; "Render"=4 on a vector layer: labels.
-    EXPECT_EQ(Vector(1)->Symbol.Style, 4);
-    EXPECT_EQ(Vector(1)->Symbol.Font.Name, "Wingdings");
-    EXPECT_EQ(Vector(1)->Symbol.CharacterIndex, 65);
-    EXPECT_DOUBLE_EQ(Vector(1)->Symbol.Font.Size, 14);
-    EXPECT_TRUE(RecordAt(1)->labeled);
-    EXPECT_EQ(RecordAt(1)->rendererKind, RenderSingleSymbol);
-    const auto* placer = dynamic_cast<engine::LabelPlacer*>(Vector(1)->Renderer.get());
-    ASSERT_NE(placer, nullptr);
-    EXPECT_EQ(placer->DefaultSymbol.Font.Name, "Courier");
-    EXPECT_DOUBLE_EQ(placer->DefaultSymbol.Height, 11);
-    // A retired line style reads as style 0.
-    EXPECT_EQ(Vector(2)->Symbol.Style, 0);
-    EXPECT_EQ(Vector(2)->Symbol.Color, 65280u);
-}
-
-TEST_F(ProjectFileTest, SymbolLists) {
-    struct Case {
-        int version;
-        const char* text;
-        int type, style;
-        const char* legend;
-        const char* value;
-    };
-    const Case cases[] = {
-        {9, "2,0,255,1,1,0,Industrial", 2, 0, "Industrial", ""},
-        {10, "\"Fill\",2,3,255,1,1,0,7", 2, 3, "Fill", ""},
-        {11, "\"Fill\",2,3,255,1,1,0,7", 2, 3, "Fill", "7"},
-        {11, "\"Fill\",2,3,255,1,1,0,9,7", 2, 3, "Fill", "7"},
-        {11, "\"North, South\",1,2,0,1,X", 1, 2, "North, South", "X"},
-        {11, "\"Old\",0,5,0,3,1,0,a,b,V", 0, 0, "Old", "V"},
-        {11, "\"Old line\",1,5,0,3,a,b,c,d,e,V", 1, 0, "Old line", "V"},
-        {11, "\"Too big\",2,12,0,1,1,0,", 2, 0, "Too big", ""},
-    };
-    for (const Case& c : cases) {
-        engine::Symbol s;
-        QString legend;
-        QString value;
-        ASSERT_TRUE(ReadSymbolList(QString::fromUtf8(c.text), c.version, s, &legend, &value));
-        EXPECT_EQ(s.SymbolType, c.type) << c.text;
-        EXPECT_EQ(s.Style, c.style) << c.text;
-        EXPECT_EQ(legend, QString::fromUtf8(c.legend)) << c.text;
-        EXPECT_EQ(value, QString::fromUtf8(c.value)) << c.text;
-    }
-    // Item counts of the current form: a TrueType marker 14 + value, a line 5 + value.
-    engine::Symbol marker;
-    marker.Style = 4;
-    marker.Font.Name = "Wingdings";
-    EXPECT_EQ(WriteSymbolList(marker, QStringLiteral("a, b"), QStringLiteral("v")).count(u',') + 1,
-              15);
-    engine::Symbol line;
-    line.SymbolType = 1;
-    EXPECT_EQ(WriteSymbolList(line, QStringLiteral("x"), QString()).count(u',') + 1, 6);
-    engine::Symbol back;
-    QString legend;
-    ReadSymbolList(WriteSymbolList(marker, QStringLiteral("North, South"), QString()), 11, back,
-                   &legend, nullptr);
-    EXPECT_EQ(legend, QStringLiteral("North, South"));
-    EXPECT_EQ(back.Font.Name, "Wingdings");
-}
-
-TEST_F(ProjectFileTest, ImageSectionsAndQueryableRasters) {
-    ASSERT_TRUE(WriteGrid(data_ + QStringLiteral("/relief.dat"), 4, 3, 0, 0, 25,
-                          std::vector<double>(12, 5)));
-    ASSERT_TRUE(OpenProject(
-        WriteProject(QStringLiteral("img.pjk"),
-                     {"[Projecte]", "Tipus=PJK11", "NumCapes=3", "[Capa0]", "Arxiu=data/relief.bmp",
-                      "Consultable=1", "[Capa1]", "Arxiu=data/relief.bmp", "Consultable=1",
-                      "DATFile=missing.dat", "[Capa2]", "Arxiu=data/zones.shp", "Linked=1",
-                      "LinkBase=x.dbf", "LinkTField=ID"})));
-    // No "DATFile": the grid of the same name; both queryable, the one read last wins.
-    EXPECT_EQ(RecordAt(0)->rasterKind, RasterGrid);
-    EXPECT_EQ(RecordAt(0)->valueFile, data_ + QStringLiteral("/relief.dat"));
-    EXPECT_TRUE(RecordAt(0)->queryable);
-    EXPECT_FALSE(RecordAt(1)->queryable);
-    EXPECT_EQ(Registry().QueryableRaster(), Registry().IndexOf(RecordAt(0)->id));
-    // "Linked" with an empty join field reads as not linked.
-    EXPECT_FALSE(RecordAt(2)->linked);
-}
-
 TEST_F(ProjectFileTest, SavingKeepsThePreviousFileSafe) {
     ASSERT_FALSE(AddLayerFromFile(data_ + QStringLiteral("/roads.shp")).isEmpty());
     AppSettings().CopiaSeguretat = true;
@@ -768,46 +349,14 @@ TEST_F(ProjectFileTest, SavingKeepsThePreviousFileSafe) {
     // The command saves to the chosen path and reports 1691.
     ASSERT_TRUE(SaveProjectCommand(true));
     EXPECT_EQ(statuses_.last(), GetText(1691));
+    // A project called *.bak is not its own backup.
+    const QString odd = File(QStringLiteral("proj/odd.bak"));
+    ASSERT_TRUE(SaveProject(odd));
+    const QByteArray oddFirst = ReadAll(odd);
+    ASSERT_TRUE(SaveProject(odd));
+    EXPECT_TRUE(ReadAll(odd).startsWith("[Projecte]"));
+    EXPECT_EQ(ReadAll(odd + QStringLiteral(".bak")), oddFirst);
     AppSettings().CopiaSeguretat = false;
-}
-
-TEST_F(ProjectFileTest, DocumentationFilesTravelWithTheData) {
-    const QString zones = data_ + QStringLiteral("/zones.shp");
-    ASSERT_TRUE(OpenProject(
-        WriteProject(QStringLiteral("doc.pjk"),
-                     {"[Projecte]", "Tipus=PJK11", "NumCapes=1", "[Capa0]", "Arxiu=data/zones.shp",
-                      "Render=1", "Camp=KIND", "Tipus=23", "ValueCount=3",
-                      "Symbol1=\"a\",2,0,1,1,1,0,A", "Symbol2=\"b\",2,0,2,1,1,0,B",
-                      "Symbol3=\"c\",2,0,3,1,1,0,C", "MinScale=500", "#NAME=+Nom de zona"})));
-    const QString id = RecordAt(0)->id;
-    ASSERT_TRUE(WriteDocumentationFile(id));
-    EXPECT_EQ(boxes_.last(), GetText(1441));
-    // Fewer classes now: writing again leaves no key of the third class.
-    auto* values = dynamic_cast<engine::ValueMapRenderer*>(Vector(0)->Renderer.get());
-    values->SetValueCount(2);
-    ASSERT_TRUE(WriteDocumentationFile(id));
-    clsINI djk(data_ + QStringLiteral("/zones.djk"), QStringLiteral("DATA"));
-    EXPECT_FALSE(djk.Read(QStringLiteral("Symbol3")).has_value());
-    EXPECT_FALSE(djk.Read(QStringLiteral("Arxiu")).has_value());
-    CloseProject();
-    // Added again from its file: the documentation file gives its look.
-    const QString again = AddLayerFromFile(zones);
-    const LayerRecord* rec = Registry().Find(again);
-    EXPECT_EQ(rec->minScale, 500);
-    EXPECT_EQ(rec->rendererKind, RenderUniqueValues);
-    EXPECT_EQ(Field(rec, "NAME").StoredAlias(), QStringLiteral("Nom de zona"));
-    values = dynamic_cast<engine::ValueMapRenderer*>(Vector(0)->Renderer.get());
-    ASSERT_NE(values, nullptr);
-    EXPECT_EQ(values->ValueCount(), 2);
-    // A documentation file that cannot be read: 1697, the layer stays.
-    ASSERT_TRUE(
-        WriteText(data_ + QStringLiteral("/roads.djk"), "[DATA]\r\nRender=3\r\nDDRCamp=LEN\r\n"));
-    notices_.clear();
-    EXPECT_FALSE(AddLayerFromFile(data_ + QStringLiteral("/roads.shp")).isEmpty());
-    EXPECT_EQ(notices_, QStringList{GetText(1697, data_ + QStringLiteral("/roads.shp"))});
-    EXPECT_EQ(map_->Layers().Count(), 2u);
-    // A data file without extension: the name with "djk" appended.
-    EXPECT_EQ(DocumentationPath(QStringLiteral("/d/grid")), QStringLiteral("/d/griddjk"));
 }
 
 TEST_F(ProjectFileTest, DroppedProjectFilesOpenWhateverTheirLetterCase) {
@@ -844,31 +393,79 @@ TEST_F(ProjectFileTest, NewProjectAndTheSaveQuestion) {
     EXPECT_EQ(map_->Layers().Item(std::size_t{0})->Name, "towns (1)");
 }
 
-TEST_F(ProjectFileTest, LegendPicturesOfOneLayerOnly) {
-    ImageList list;
-    list.Add(LegendImageKey(QStringLiteral("a"), 0), QImage(2, 2, QImage::Format_RGB32));
-    list.Add(LegendImageKey(QStringLiteral("a_b"), 0), QImage(2, 2, QImage::Format_RGB32));
-    list.Add(LegendImageKey(QStringLiteral("A"), 1), QImage(2, 2, QImage::Format_RGB32));
-    list.RemoveLegend(QStringLiteral("a"));
-    EXPECT_EQ(list.IndexOf(QStringLiteral("_a_0")), -1);
-    EXPECT_EQ(list.IndexOf(QStringLiteral("_a_1")), -1);
-    EXPECT_EQ(list.IndexOf(QStringLiteral("_A_B_0")), 1);
-    // Freed places are reused; the others keep theirs.
-    EXPECT_EQ(list.Add(QStringLiteral("_c_0"), QImage(2, 2, QImage::Format_RGB32)), 0);
+TEST_F(ProjectFileTest, ClosingAnUnpackedProjectDeletesItsFolder) {
+    const QString unpacked = File(QStringLiteral("unpacked"));
+    Hooks().UnpackArchive = [&](const QString&) {
+        QDir().mkpath(unpacked + QStringLiteral("/data"));
+        for (const char* ext : {"shp", "shx", "dbf"}) {
+            QFile::copy(data_ + QStringLiteral("/roads.") + QLatin1String(ext),
+                        unpacked + QStringLiteral("/data/roads.") + QLatin1String(ext));
+        }
+        WriteText(unpacked + QStringLiteral("/view.pjk"),
+                  "[Projecte]\r\nTipus=PJK11\r\nNumCapes=1\r\n[Capa0]\r\nArxiu=data/roads.shp\r\n");
+        UnpackedFolders() << unpacked;
+        return unpacked + QStringLiteral("/view.pjk");
+    };
+    ASSERT_TRUE(OpenProject(File(QStringLiteral("packed.zjk"))));
+    EXPECT_EQ(map_->Layers().Count(), 1u);
+    // "save" asks where: the unpacked folder goes with the project.
+    QStringList asked;
+    Hooks().ChooseProjectFile = [&](bool save) {
+        asked << (save ? QStringLiteral("save") : QStringLiteral("open"));
+        return project_;
+    };
+    ASSERT_TRUE(SaveProjectCommand(false));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("save")});
+    EXPECT_TRUE(QFileInfo::exists(project_));
+    EXPECT_EQ(Session().ProjectPath, project_);
+    CloseProject();
+    EXPECT_FALSE(QFileInfo::exists(unpacked));
+    EXPECT_TRUE(UnpackedFolders().isEmpty());
+    // With unpacking switched off the archive is not unpacked and is no project.
+    AppSettings().HabilitarUNZIP = false;
+    EXPECT_FALSE(OpenProject(File(QStringLiteral("packed.zjk"))));
+    EXPECT_FALSE(QFileInfo::exists(unpacked));
+    AppSettings().HabilitarUNZIP = true;
 }
 
-TEST_F(ProjectFileTest, FieldListsFollowTheTable) {
-    const QString id = AddLayerFromFile(data_ + QStringLiteral("/zones.shp"));
-    LayerRecord* rec = Registry().Find(id);
-    rec->fields.Remove(QStringLiteral("AREA"));
-    rec->fields.Add(QStringLiteral("OLD"), QStringLiteral("gone"), true);
-    rec->fields.Item(QStringLiteral("name"))->Alias(QString());
-    SyncFields(rec->fields, *Vector(0));
-    ASSERT_EQ(rec->fields.Count(), 3);
-    EXPECT_FALSE(rec->fields.Exists(QStringLiteral("OLD")));
-    EXPECT_EQ(rec->fields.Item(3)->Name, QStringLiteral("AREA"));
-    EXPECT_EQ(rec->fields.Item(QStringLiteral("NAME"))->Alias(), QStringLiteral("NAME"));
-    EXPECT_EQ(rec->fields.Item(QStringLiteral("NAME"))->StoredAlias(), QStringLiteral("NAME"));
+TEST_F(ProjectFileTest, EcwEntriesAreKeptThroughSaves) {
+    const QString path = WriteProject(
+        QStringLiteral("ecw.pjk"),
+        {"[Projecte]", "Tipus=PJK11", "NumCapes=1", "ECWFile1=data\\mosaic.ecw,1,0,2",
+         "ECWFile2=c:\\mosaics\\x.ecw,0,1,1", "ECWFile3=\\\\server\\share\\y%44z.ecw,1,1,0",
+         "ECWFile5=after a gap.ecw,1,1,0", "[Capa0]", "Arxiu=data/roads.shp"});
+    ASSERT_TRUE(OpenProject(path));
+    ASSERT_EQ(ProjectEcwEntries().size(), 3);
+    EXPECT_EQ(ProjectEcwEntries()[0].path, data_ + QStringLiteral("/mosaic.ecw"));
+    // A merged project's entries come after them.
+    answers_ = {QMessageBox::Yes};
+    ASSERT_TRUE(OpenProject(
+        WriteProject(QStringLiteral("more.pjk"),
+                     {"[Projecte]", "Tipus=PJK11", "NumCapes=0", "ECWFile1=more.ecw,0,0,0"})));
+    ASSERT_TRUE(SaveProject(project_));
+    const auto header = ReadKeys(project_)[QStringLiteral("projecte")];
+    EXPECT_EQ(header.value(QStringLiteral("ecwfile1")), QStringLiteral("data/mosaic.ecw,1,0,2"));
+    EXPECT_EQ(header.value(QStringLiteral("ecwfile2")), QStringLiteral("c:/mosaics/x.ecw,0,1,1"));
+    EXPECT_EQ(header.value(QStringLiteral("ecwfile3")),
+              QStringLiteral("//server/share/y%44z.ecw,1,1,0"));
+    EXPECT_EQ(header.value(QStringLiteral("ecwfile4")), QStringLiteral("more.ecw,0,0,0"));
+    EXPECT_FALSE(header.contains(QStringLiteral("ecwfile5")));
+    CloseProject();
+    EXPECT_TRUE(ProjectEcwEntries().isEmpty());
+}
+
+TEST_F(ProjectFileTest, SavingThroughALinkReplacesItsTarget) {
+    ASSERT_FALSE(AddLayerFromFile(data_ + QStringLiteral("/roads.shp")).isEmpty());
+    const QString real = File(QStringLiteral("real.pjk"));
+    ASSERT_TRUE(WriteText(real, "old"));
+    const QString link = File(QStringLiteral("proj/link.pjk"));
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_TRUE(SaveProject(link));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(ReadAll(real).startsWith("[Projecte]"));
+    // Paths stay relative to the folder of the project as the user named it.
+    clsINI ini(link, QStringLiteral("Capa0"));
+    EXPECT_EQ(ini.GetValue(QStringLiteral("Arxiu"), ""), QStringLiteral("data/roads.shp"));
 }
 
 TEST_F(ProjectFileTest, BatchRendering) {

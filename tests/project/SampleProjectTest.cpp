@@ -12,6 +12,7 @@
 #include "engine/LabelRenderer.h"
 #include "engine/MapLayer.h"
 #include "engine/ValueMapRenderer.h"
+#include "project/AddLayers.h"
 #include "project/LayerRegistry.h"
 #include "project/LayerSettings.h"
 #include "project/Project.h"
@@ -27,9 +28,11 @@ const QString Sample = QStringLiteral(KORVALEN_SAMPLE_DIR "/sample/valmora.pjk")
 class SampleProjectTest : public ProjectTestBase {};
 
 TEST_F(SampleProjectTest, OpensWithEveryLayerKind) {
-    if (!QFileInfo::exists(Sample)) {
-        GTEST_SKIP() << "run data/make-sample.sh first";
-    }
+    ASSERT_TRUE(QFileInfo::exists(Sample)) << "data/make-sample.sh makes it";
+    // Written as the Windows program writes: CR LF, Windows-1252 ("Més" has é = 0xE9).
+    const QByteArray bytes = ReadAll(Sample);
+    EXPECT_TRUE(bytes.contains("\r\n[Capa1]\r\n"));
+    EXPECT_TRUE(bytes.contains("M\xE9s de 6.000"));
     ASSERT_TRUE(OpenProject(Sample));
     EXPECT_TRUE(notices_.isEmpty()) << notices_.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join(QLatin1Char('|')).toStdString();
@@ -63,12 +66,30 @@ TEST_F(SampleProjectTest, OpensWithEveryLayerKind) {
     EXPECT_GT(*value, 1000);
     EXPECT_EQ(Registry().Find(QStringLiteral("pobles (1)"))->hotField, QStringLiteral("WEB"));
     EXPECT_EQ(Registry().Find(QStringLiteral("carreteres (1)"))->maxScale, 150000);
+    EXPECT_EQ(Registry().Find(QStringLiteral("pobles (1)"))->legend.Value(3),
+              QStringLiteral("Més de 6.000"));
+}
+
+TEST_F(SampleProjectTest, TownsBringTheirLookFromTheirDocumentationFile) {
+    const QString towns = QStringLiteral(KORVALEN_SAMPLE_DIR "/sample/dades/pobles.shp");
+    const QString id = AddLayerFromFile(towns);
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_TRUE(notices_.isEmpty()) << notices_.join(QLatin1Char('|')).toStdString();
+    const LayerRecord* record = Registry().Find(id);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->displayName, QStringLiteral("Pobles"));
+    EXPECT_EQ(record->rendererKind, RenderClassBreaks);
+    EXPECT_EQ(record->hotField, QStringLiteral("WEB"));
+    const clsField* web = record->fields.Item(QStringLiteral("WEB"));
+    ASSERT_NE(web, nullptr);
+    EXPECT_FALSE(web->Visible);
+    EXPECT_EQ(web->StoredAlias(), QStringLiteral("Pàgina web"));
+    const auto* layer = dynamic_cast<const engine::MapLayer*>(map_->Layers().Item(std::size_t{0}));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_NE(dynamic_cast<const engine::LabelPlacer*>(layer->Renderer.get()), nullptr);
 }
 
 TEST_F(SampleProjectTest, RendersToAPicture) {
-    if (!QFileInfo::exists(Sample)) {
-        GTEST_SKIP() << "run data/make-sample.sh first";
-    }
     Registry().SetMap(nullptr);
     const QString out = File(QStringLiteral("valmora.png"));
     QString error;

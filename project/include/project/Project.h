@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace korvalen {
@@ -25,11 +26,17 @@ struct EcwEntry {
 };
 QVector<EcwEntry>& ProjectEcwEntries();
 
+// The folders into which compressed projects were unpacked. The unpacking
+// adds each one; CloseProject deletes them with their contents.
+QStringList& UnpackedFolders();
+
 // The command "open" (empty path: asks for the file), the recent-projects
 // list, the command line and dropped project files: offers to merge with the
 // open project, unpacks archives, loads the project and reports the outcome
-// in the status bar. True when the project was loaded.
-bool OpenProject(const QString& path);
+// in the status bar. True when the project was loaded; `cancelled`, when
+// given, tells whether the user stopped it (a dialog or question cancelled)
+// rather than the file failing.
+bool OpenProject(const QString& path, bool* cancelled = nullptr);
 
 // Reads one project file into the current view (merge: on top of the layers
 // shown, keeping the view's name, extent and panels). Reports failures with
@@ -38,7 +45,8 @@ bool OpenProject(const QString& path);
 bool LoadProject(const QString& path, bool merge);
 
 // Closes the project: empties the registry and the map, clears the project's
-// identity and the modified mark, disables the layer commands. Never asks.
+// identity and the modified mark, disables the layer commands, deletes the
+// unpacked folders. Never asks.
 void CloseProject();
 
 // The command "new": closes the project, asks the new project's name, then
@@ -61,8 +69,12 @@ bool SaveProjectCommand(bool saveAs);
 // when the user chose Cancel or the save failed.
 bool QuerySaveChanges();
 
+// The filter of the project file dialogs: Korvalen projects, and for
+// opening also the compressed projects whose unpacking the settings enable.
+QString ProjectFileFilter(bool forOpening);
+
 // The backup kept of a project file before it is overwritten ("x.pjk" ->
-// "x.bak").
+// "x.bak"; a project called "x.bak" gets "x.bak.bak").
 QString BackupPath(const QString& projectPath);
 
 }  // namespace korvalen

@@ -61,5 +61,8 @@ private:
 // table that are missing are appended (no alias, shown), and fields the table
 // no longer has are removed. The order of the kept fields does not change.
 void SyncFields(clsFields& fields, const engine::MapLayer& layer);
+// The same for the record of a vector layer of the registry; false when the
+// identifier names no vector layer.
+bool SyncFields(const QString& layerId);
 
 }  // namespace korvalen
