@@ -7,6 +7,7 @@
 
 #include "core/Icons.h"
 #include "core/Messages.h"
+#include "core/RecentDocuments.h"
 #include "core/SessionState.h"
 #include "core/ShellServices.h"
 #include "core/Texts.h"
@@ -284,6 +285,9 @@ void frmPpal::WireProject() {
         // added by ProjectChanged with the project's own path.
         if (merged && RecentProjects().Add(path)) {
             RefreshRecentMenu();
+        }
+        if (!merged) {
+            AddToRecentDocuments(path);
         }
     };
     Services().SaveProject = [](bool saveAs) { return SaveProjectCommand(saveAs); };

@@ -3,8 +3,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include "ShellFixture.h"
+#include "core/RecentDocuments.h"
 #include "core/SessionState.h"
 #include "core/Settings.h"
 #include "core/Texts.h"
@@ -121,6 +123,8 @@ TEST_F(ProjectCommandsTest, OpenAsksForTheFileAndLoadsIt) {
     EXPECT_EQ(window->Mapa()->Layers().Count(), 1u);
     EXPECT_EQ(Session().ProjectPath, fileAnswer);
     EXPECT_EQ(window->StatusMessage(), GetText(1686));
+    // An opened project joins the desktop's recently used documents.
+    EXPECT_TRUE(Bytes(RecentDocumentsFile()).contains(QUrl::fromLocalFile(fileAnswer).toEncoded()));
 }
 
 TEST_F(ProjectCommandsTest, MergedProjectsJoinTheRecentList) {
@@ -140,6 +144,8 @@ TEST_F(ProjectCommandsTest, MergedProjectsJoinTheRecentList) {
     EXPECT_EQ(Session().ProjectPath, dir.filePath(QStringLiteral("second.pjk")));
     EXPECT_EQ(RecentProjects().Item(1), first);
     EXPECT_EQ(RecentProjects().Item(2), dir.filePath(QStringLiteral("second.pjk")));
+    // Merged ones do not: they are not the project the user works on.
+    EXPECT_FALSE(Bytes(RecentDocumentsFile()).contains(QUrl::fromLocalFile(first).toEncoded()));
 }
 
 TEST_F(ProjectCommandsTest, RecentProjectStaysWhenTheUserCancels) {

@@ -9,9 +9,9 @@ source_dir=$1
 viewer=$2
 work=$3
 rm -rf "$work"
-mkdir -p "$work/config" "$work/runtime"
+mkdir -p "$work/config" "$work/runtime" "$work/data"
 chmod 700 "$work/runtime"
-export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" XDG_DATA_HOME="$work/data"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 sample="$source_dir/data/sample/valmora.pjk"
 cd "$work"

@@ -7,7 +7,7 @@ source_dir=$1
 viewer=$2
 work=$3
 rm -rf "$work"
-mkdir -p "$work/config" "$work/runtime"
+mkdir -p "$work/config" "$work/runtime" "$work/data"
 sample="$source_dir/data/sample/valmora.pjk"
 unset DISPLAY WAYLAND_DISPLAY
 
@@ -41,10 +41,12 @@ check "--render a.pjk --output b.png" "--render a.pjk --output b.png "
 
 # The real viewer: the picture is written, the script says where, and the
 # sample project was opened (it is now the first recent project).
-XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
+XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" XDG_DATA_HOME="$work/data" \
   KORVALEN_VIEWER="$viewer" KORVALEN_SCREENSHOT="$work/window.png" \
   "$source_dir/scripts/run.sh" > "$work/out"
 grep -q "rendered to $work/window.png" "$work/out" || fail "run.sh did not say where the picture is"
 [ -s "$work/window.png" ] || fail "no picture was written"
 grep -rqF "$sample" "$work/config" || fail "the sample project was not opened"
+grep -qF "valmora.pjk" "$work/data/recently-used.xbel" ||
+  fail "the sample project is not in the desktop's recently used documents"
 echo "run.sh opens the sample project"

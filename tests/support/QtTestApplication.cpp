@@ -2,8 +2,9 @@
 // run. Linked as an object library: the registration below runs at start-up.
 //
 // A test program never touches the user's settings or runtime folder, however
-// it is started: before the application object exists, XDG_CONFIG_HOME and
-// XDG_RUNTIME_DIR are pointed at fresh private folders of this process (mode
+// it is started: before the application object exists, XDG_CONFIG_HOME,
+// XDG_RUNTIME_DIR and XDG_DATA_HOME (the desktop's list of recently used
+// documents) are pointed at fresh private folders of this process (mode
 // 0700, which Qt requires of a runtime folder), and Qt draws offscreen unless
 // another platform was asked for. Child processes inherit the same folders.
 #include <QApplication>
@@ -24,6 +25,7 @@ public:
         ASSERT_TRUE(home_->isValid()) << home_->errorString().toStdString();
         ASSERT_TRUE(PrivateFolder("config", "XDG_CONFIG_HOME"));
         ASSERT_TRUE(PrivateFolder("runtime", "XDG_RUNTIME_DIR"));
+        ASSERT_TRUE(PrivateFolder("data", "XDG_DATA_HOME"));
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
