@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSize>
 
 #include <memory>
 
@@ -13,10 +14,14 @@
 #include "core/clsMRU.h"
 #include "core/frmPpal.h"
 #include "core/frmPres.h"
+#include "project/LayerCommands.h"
+#include "project/LayerRegistry.h"
 
 namespace korvalen {
 
 namespace {
+const QSize kScreenshotSize(1366, 768);
+
 // Lets pending window messages run for at least `ms` milliseconds.
 void KeepRunning(int ms) {
     QElapsedTimer clock;
@@ -24,6 +29,31 @@ void KeepRunning(int ms) {
     while (clock.elapsed() < ms) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
+}
+// Adds files and folders as if dropped on the map, then switches on the new
+// layers, which start hidden, so that what was asked for is drawn. Layers of
+// a project keep the visibility the project gives them.
+void AddShownLayers(frmPpal& window, const QStringList& paths) {
+    const LayerRegistry& registry = Registry();
+    for (const QString& path : paths) {
+        const int before = registry.Count();
+        const QString projectBefore = Session().ProjectPath;
+        window.AddPaths({path});
+        if (Session().ProjectPath != projectBefore) {
+            continue;
+        }
+        QStringList hidden;
+        for (int n = before + 1; n <= registry.Count(); ++n) {
+            if (!registry.Record(n)->visible) {
+                hidden << registry.Record(n)->id;
+            }
+        }
+        for (const QString& id : std::as_const(hidden)) {
+            ToggleLayerVisibility(id);
+        }
+    }
+    window.RunCommand(QStringLiteral("zoomextension"));
+    QApplication::processEvents();
 }
 }  // namespace
 
@@ -60,19 +90,25 @@ int Main(const StartOptions& options) {
     window->RefreshRecentMenu();
     KeepRunning(1000);
     splash.reset();
-    window->showMaximized();
+    if (options.screenshot.isEmpty()) {
+        window->showMaximized();
+    } else {
+        // The picture shows a window of a common desktop size, not whatever
+        // screen the platform offers (the offscreen one is 800 pixels square).
+        window->resize(kScreenshotSize);
+        window->show();
+    }
     QApplication::processEvents();
     if (Services().TellCopies) {
         Services().TellCopies(QStringLiteral("HOLA?"));
     }
     window->OpenCommandLineProject();
     if (!options.dropped.isEmpty()) {
-        window->AddPaths(options.dropped);
-        window->RunCommand(QStringLiteral("zoomextension"));
-        QApplication::processEvents();
+        AddShownLayers(*window, options.dropped);
     }
 
     if (!options.screenshot.isEmpty()) {
+        window->FinishDrawing();
         const bool saved = SaveScreenshot(*window, options.screenshot);
         session.Modified = false;  // a picture run keeps nothing to save
         window->close();

@@ -345,6 +345,16 @@ void frmPpal::changeEvent(QEvent* event) {
     }
 }
 
+void frmPpal::FinishDrawing() {
+    QApplication::processEvents();
+    for (engine::Map* map : {mapa_, mapVista_}) {
+        if (map->isVisible()) {
+            map->Picture();  // waits for a drawing in progress, or draws now
+        }
+    }
+    QApplication::processEvents();
+}
+
 // --- status bar -----------------------------------------------------------
 
 void frmPpal::ShowStatusMessage(const QString& text, const QString& imageKey) {

@@ -130,6 +130,10 @@ public:
     clsZooms& Zooms() const { return *cZooms_; }
     QStatusBar* StatusBar() const { return stBar_; }
 
+    // Lets the maps finish any drawing in progress, so that the window shows
+    // the current view (a picture of the window is taken right after).
+    void FinishDrawing();
+
     // Start-up: the command-line project is opened once the window is up.
     void OpenCommandLineProject();
     // Files and folders handled as if dropped on the main map.
@@ -150,6 +154,7 @@ private:
     void BuildControls();
     void BuildBars();
     void BuildStatusBar();
+    void FitScaleBand();
     void WireMaps();
     void WireProject();
     void OnZoomsRefresh();
