@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -540,12 +541,31 @@ QString frmPpal::OpenFileDialog(const QString& title, const QString& filter,
                                         QFileDialog::ReadOnly);
 }
 
-QString frmPpal::SaveFileDialog(const QString& title, const QString& filter,
-                                const QString& initial) {
-    if (dialogs_.SaveFile) {
-        return dialogs_.SaveFile(title, filter, initial);
+QString WithDefaultExtension(const QString& file, const QString& extension) {
+    if (file.isEmpty() || extension.isEmpty() ||
+        !GetExtension(QFileInfo(file).fileName()).isEmpty()) {
+        return file;
     }
-    return QFileDialog::getSaveFileName(this, title, initial, filter);
+    return file + QLatin1Char('.') + extension;
+}
+
+QString frmPpal::SaveFileDialog(const QString& title, const QString& filter, const QString& initial,
+                                const QString& defaultExtension) {
+    if (dialogs_.SaveFile) {
+        return WithDefaultExtension(dialogs_.SaveFile(title, filter, initial), defaultExtension);
+    }
+    // The dialog adds the extension itself, so that the question before an
+    // existing file is overwritten concerns the file that will be written.
+    QFileDialog dialog(this, title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultExtension);
+    if (!initial.isEmpty()) {
+        dialog.selectFile(initial);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    return WithDefaultExtension(dialog.selectedFiles().constFirst(), defaultExtension);
 }
 
 // --- entry points -------------------------------------------------------------

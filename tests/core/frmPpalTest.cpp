@@ -360,8 +360,10 @@ TEST_F(ShellTest, RecentProjectsMenu) {
     EXPECT_EQ(RecentProjects().Count(), 1);
     EXPECT_EQ(RecentProjects().Item(1), files[1]);
     EXPECT_FALSE(window->MenuItem(QStringLiteral("mru1"))->isEnabled());
-    // An entry past the end opens nothing and removes nothing.
+    // An entry past the end hands an empty path to the open-project
+    // operation, which asks for the file; cancelled, it removes nothing.
     window->RunCommand(QStringLiteral("mru3"));
+    EXPECT_EQ(projectFilesAsked, QList<bool>{false});
     EXPECT_EQ(RecentProjects().Count(), 1);
 }
 

@@ -187,7 +187,9 @@ private:
     QMessageBox::StandardButton Ask(const QString& text, const QString& title,
                                     QMessageBox::StandardButtons buttons);
     QString OpenFileDialog(const QString& title, const QString& filter, const QString& initial);
-    QString SaveFileDialog(const QString& title, const QString& filter, const QString& initial);
+    // A save dialog; a chosen name without extension gets `defaultExtension`.
+    QString SaveFileDialog(const QString& title, const QString& filter, const QString& initial,
+                           const QString& defaultExtension = QString());
     void ScaleBoxChosen(const QString& text);
     void AddDroppedFiles(const QStringList& files);
     // Pieces that belong to the layer registry and the project file.
@@ -251,6 +253,9 @@ void ShowStatusMessage(const QString& text, const QString& imageKey = QString())
 void ShowSelectionMessage();
 void ShowProgress(int min, int max);
 void SetBusy(bool flag);
+
+// `file` with ".extension" added when its name has no extension ("" stays "").
+QString WithDefaultExtension(const QString& file, const QString& extension);
 
 // Main window caption: text 3 (no project name) or text 5 with the name, and " LT".
 QString MainCaption(const QString& projectName, bool named);
