@@ -486,6 +486,10 @@ void frmPpal::closeEvent(QCloseEvent* event) {
         Services().TellCopies(QStringLiteral("ADEU"));
     }
     if (!closing_ && !ConfirmCloseProject()) {
+        // The window stays: the copies that dropped it hear of it again.
+        if (Services().TellCopies) {
+            Services().TellCopies(QStringLiteral("HOLA"));
+        }
         event->ignore();
         return;
     }

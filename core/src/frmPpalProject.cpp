@@ -97,8 +97,8 @@ bool frmPpal::ConfirmCloseProject() {
     if (!Session().Modified) {
         return true;
     }
-    const auto answer = Ask(GetText(1680), GetText(1681),
-                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const auto answer =
+        Ask(GetText(1680), GetText(1681), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::No) {
         return true;
     }
@@ -247,7 +247,9 @@ void frmPpal::WireProject() {
             RefreshRecentMenu();
         }
         UpdateCaption();
-        if (Services().TellCopies) {
+        // A closing window has said goodbye; greeting again would put it
+        // back in the other copies' lists.
+        if (!closing_ && Services().TellCopies) {
             Services().TellCopies(QStringLiteral("HOLA"));
         }
     };

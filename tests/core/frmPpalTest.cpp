@@ -310,7 +310,8 @@ TEST_F(ShellTest, CloseAsksToSaveAChangedProject) {
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(asked, QStringList{GetText(1680)});
-    EXPECT_EQ(told, QStringList{QStringLiteral("ADEU")});
+    // Goodbye first; the window stays, so it greets the other copies again.
+    EXPECT_EQ(told, (QStringList{QStringLiteral("ADEU"), QStringLiteral("HOLA")}));
     // Yes while the project cannot be written keeps it open.
     answer = QMessageBox::Yes;
     EXPECT_FALSE(window->close());
