@@ -3,8 +3,18 @@
 #include <QLineEdit>
 #include <QToolBar>
 
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
 #include "ShellFixture.h"
+#include "core/AppShell.h"
 #include "core/SessionState.h"
+#include "core/Texts.h"
+#include "core/frmPres.h"
+#include "lexvel/clsRecursos.h"
+#include "project/frmCAD.h"
 
 namespace korvalen {
 namespace {
@@ -25,6 +35,35 @@ TEST_F(ShellTest, BarsFitACommonDesktopWidth) {
     // Even when the window is too narrow for the toolbars.
     window->resize(800, 600);
     EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(QStringLiteral("1:3.000.000")));
+}
+
+// Switching the language reaches the windows that are open, not only the bars.
+TEST_F(ShellTest, LanguageSwitchReachesOpenWindows) {
+    frmCAD cad(window.get());
+    cad.show();
+    frmPres about(false, window.get());
+    about.show();
+    const auto* manager = window->findChild<QTableWidget*>(QStringLiteral("grdGestor"));
+    ASSERT_NE(manager, nullptr);
+    for (int language : {0, 1, 2, 3}) {
+        Resources().Language(language);
+        window->RetranslateBars();
+        EXPECT_EQ(cad.windowTitle(), GetText(1970)) << language;
+        EXPECT_EQ(cad.Option(1)->text(), GetText(1972)) << language;
+        EXPECT_EQ(about.btnTancar()->text(), GetText(1312)) << language;
+        EXPECT_EQ(manager->horizontalHeaderItem(1)->text(), GetText(351)) << language;
+        EXPECT_EQ(window->windowTitle(),
+                  GetText(3, VersionMajor(), VersionMinor()) + QStringLiteral(" LT"))
+            << language;
+        EXPECT_EQ(window->Button(QStringLiteral("select"))->toolTip(), GetText(338)) << language;
+        EXPECT_EQ(window->Popup(QStringLiteral("gestor"))->actions().value(0)->text(), GetText(260))
+            << language;
+    }
+    // The four languages really differ here.
+    Resources().Language(0);
+    const QString catalan = GetText(1970);
+    Resources().Language(3);
+    EXPECT_NE(catalan, GetText(1970));
 }
 
 }  // namespace
