@@ -1,7 +1,10 @@
 // The main window as a whole: its bars at a common desktop size.
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolBar>
+
+#include <cmath>
 
 #include <QMenu>
 #include <QPushButton>
@@ -10,9 +13,12 @@
 
 #include "ShellFixture.h"
 #include "core/AppShell.h"
+#include "core/BarsTable.h"
 #include "core/SessionState.h"
+#include "core/ShellServices.h"
 #include "core/Texts.h"
 #include "core/frmPres.h"
+#include "engine/Map.h"
 #include "lexvel/clsRecursos.h"
 #include "project/frmCAD.h"
 
@@ -35,6 +41,66 @@ TEST_F(ShellTest, BarsFitACommonDesktopWidth) {
     // Even when the window is too narrow for the toolbars.
     window->resize(800, 600);
     EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(QStringLiteral("1:3.000.000")));
+}
+
+TEST_F(ShellTest, MinimumSizeAndMinimisedWindow) {
+    const double tpp = window->TwipsPerPixel();
+    const double mapTop = window->Mapa()->y() * tpp;
+    EXPECT_EQ(window->minimumWidth(), std::lround(1000 / tpp));
+    EXPECT_NEAR(window->minimumHeight(), (mapTop + 2500 + 1000) / tpp, 1.0);
+    // A minimised window keeps its layout until it is shown again.
+    const QRect map = window->Mapa()->geometry();
+    window->showMinimized();
+    window->resize(1300, 900);
+    EXPECT_EQ(window->Mapa()->geometry(), map);
+    window->showNormal();
+    QApplication::processEvents();
+    EXPECT_GT(window->Mapa()->width(), map.width());
+}
+
+// Every key of the menus, popups and toolbars reaches a command: none falls
+// through to the "not available" notice once the subsystems are there.
+TEST_F(ShellTest, EveryKeyOfTheBarsHasACommand) {
+    ASSERT_FALSE(AddSquareLayer().isEmpty());
+    ShellServices& services = Services();
+    services.FeatureSearch = [](double, double, int, bool) {};
+    services.SelectAll = [](const QString&) {};
+    services.ClearSelection = [] {};
+    services.ExportSelection = [](const QString&) { return true; };
+    services.ShowInformation = [] {};
+    services.HideInformation = [] {};
+    services.ShowTable = [](const QString&) {};
+    services.LayerProperties = [](const QString&) {};
+    services.RenderingDialog = [](const QString&) {};
+    services.LabelsDialog = [](const QString&) {};
+    services.AttributeQuery = [] {};
+    services.SpatialQuery = [] {};
+    services.Print = [] {};
+    services.ExportBitmap = [](const QString&) { return true; };
+    services.SaveProject = [](bool) { return true; };
+    services.CompressProject = [](const QString&, const QString&) { return true; };
+    services.OtherCopiesCount = [] { return 1; };
+    services.SynchronisationDialog = [] {};
+    services.OptionsDialog = [] {};
+    services.MapTips = [](bool) {};
+    services.EcwManager = [] {};
+    answer = QMessageBox::No;  // keep the layer when "remove" asks
+    QStringList keys;
+    for (const BarEntry& entry : BarsTable(true, 4)) {
+        const bool command = entry.style != EntryStyle::SubMenu &&
+                             entry.style != EntryStyle::Separator &&
+                             entry.style != EntryStyle::Heading;
+        if (command && entry.key != QLatin1String("quit") && !keys.contains(entry.key)) {
+            keys << entry.key;
+        }
+    }
+    ASSERT_GT(keys.size(), 60);
+    for (const QString& key : std::as_const(keys)) {
+        window->RunCommand(key);
+        EXPECT_EQ(notAvailable, 0) << key.toStdString();
+        notAvailable = 0;
+    }
+    EXPECT_TRUE(window->isVisible());
 }
 
 // Switching the language reaches the windows that are open, not only the bars.
