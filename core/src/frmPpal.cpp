@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -81,7 +82,17 @@ QString ParseCommandLine(const QString& arguments, const QString& programFolder)
     if (path.isEmpty()) {
         return QString();
     }
-    return ResolvePath(programFolder, path);
+    const QString resolved = ResolvePath(programFolder, path);
+    // A relative path names a file under the program's folder. When there is
+    // none but the current folder holds it (a path typed in a terminal), that
+    // file is meant rather than a file that does not exist.
+    if (!FileExists(resolved)) {
+        const QString here = ResolvePath(QDir::currentPath(), path);
+        if (here != resolved && FileExists(here)) {
+            return here;
+        }
+    }
+    return resolved;
 }
 
 frmPpal* frmPpal::Instance() {

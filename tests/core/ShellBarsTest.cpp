@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QSet>
@@ -301,6 +302,26 @@ TEST(ParseCommandLineTest, QuotedBareAndRelative) {
     EXPECT_EQ(ParseCommandLine(QStringLiteral("\"\"/abs/p.pjk\" ignored"), program),
               QStringLiteral("/abs/p.pjk"));
     EXPECT_EQ(ParseCommandLine(QStringLiteral("\"   \""), program), QString());
+}
+
+TEST(ParseCommandLineTest, RelativePathFoundInTheCurrentFolderWhenNotUnderTheProgram) {
+    QTemporaryDir program;
+    QTemporaryDir current;
+    for (const QString& file : {current.filePath(QStringLiteral("here.pjk")),
+                                current.filePath(QStringLiteral("both.pjk")),
+                                program.filePath(QStringLiteral("both.pjk"))}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(current.path()));
+    const QString here = ParseCommandLine(QStringLiteral("here.pjk"), program.path());
+    const QString both = ParseCommandLine(QStringLiteral("both.pjk"), program.path());
+    const QString nowhere = ParseCommandLine(QStringLiteral("gone.pjk"), program.path());
+    QDir::setCurrent(before);
+    EXPECT_EQ(here, QDir(current.path()).canonicalPath() + QStringLiteral("/here.pjk"));
+    EXPECT_EQ(both, program.filePath(QStringLiteral("both.pjk")));  // the program's first
+    EXPECT_EQ(nowhere, program.filePath(QStringLiteral("gone.pjk")));
 }
 
 }  // namespace

@@ -261,7 +261,9 @@ QString WithDefaultExtension(const QString& file, const QString& extension);
 QString MainCaption(const QString& projectName, bool named);
 
 // The command line's project path, absolute against the program's folder,
-// or "": the text from the first non-quote character to the next quote.
+// or "": the text from the first non-quote character to the next quote. A
+// relative path that names no file there but one in the current folder gives
+// that file.
 QString ParseCommandLine(const QString& arguments, const QString& programFolder);
 
 }  // namespace korvalen
