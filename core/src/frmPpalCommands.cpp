@@ -98,7 +98,10 @@ bool frmPpal::RunProjectCommand(const QString& key) {
             AddLayersDialog(this);
         }
     } else if (key == QLatin1String("open")) {
-        OpenProject(QString());
+        // Opening may close the changed project: the save question comes first.
+        if (ConfirmCloseProject()) {
+            OpenProject(QString());
+        }
     } else if (key == QLatin1String("close")) {
         if (ConfirmCloseProject()) {
             CloseCurrentProject();
@@ -315,6 +318,9 @@ void frmPpal::AskProjectName() {
 }
 
 void frmPpal::RunRecentProject(int n) {
+    if (!ConfirmCloseProject()) {
+        return;
+    }
     clsMRU& list = RecentProjects();
     // An entry past the end gives an empty path, and the open-project
     // operation asks for the file.

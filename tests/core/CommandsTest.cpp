@@ -94,9 +94,22 @@ TEST_F(CommandsTest, CloseAsksBeforeDroppingChanges) {
     EXPECT_FALSE(window->Button(QStringLiteral("save"))->isEnabled());
 }
 
-TEST_F(CommandsTest, OpenAsksForTheProjectFile) {
+TEST_F(CommandsTest, OpenAsksForTheProjectFileAfterTheSaveQuestion) {
     window->RunCommand(QStringLiteral("open"));
     EXPECT_EQ(projectFilesAsked, QList<bool>{false});
+    EXPECT_TRUE(asked.isEmpty());
+    // A changed project is not dropped silently, nor by a recent entry.
+    ASSERT_FALSE(AddSquareLayer().isEmpty());
+    Session().Modified = true;
+    answer = QMessageBox::Cancel;
+    for (const char* key : {"open", "mru0"}) {
+        projectFilesAsked.clear();
+        asked.clear();
+        window->RunCommand(QString::fromLatin1(key));
+        EXPECT_EQ(asked, QStringList{GetText(1680)}) << key;
+        EXPECT_TRUE(projectFilesAsked.isEmpty()) << key;
+        EXPECT_EQ(window->Mapa()->Layers().Count(), 1u) << key;
+    }
 }
 
 TEST_F(CommandsTest, SaveDialogsOfExportsAndTheirExtensions) {
