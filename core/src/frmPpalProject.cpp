@@ -5,8 +5,11 @@
 #include <QLabel>
 #include <QMenu>
 
+#include <algorithm>
+
 #include "core/Icons.h"
 #include "core/Messages.h"
+#include "core/PathUtils.h"
 #include "core/SessionState.h"
 #include "core/ShellServices.h"
 #include "core/Texts.h"
@@ -129,6 +132,15 @@ bool frmPpal::ActiveLayerIsVector() const {
 }
 
 void frmPpal::AddDroppedFiles(const QStringList& files) {
+    // A dropped project may close the changed one: the save question first.
+    const bool project = std::any_of(files.cbegin(), files.cend(), [](const QString& file) {
+        const QString ext = GetExtension(file).toLower();
+        return ext == QLatin1String("pjk") || ext == QLatin1String("zjk") ||
+               ext == QLatin1String("rjk");
+    });
+    if (project && !ConfirmCloseProject()) {
+        return;
+    }
     korvalen::AddDroppedFiles(files);
 }
 

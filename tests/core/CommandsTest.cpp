@@ -112,6 +112,25 @@ TEST_F(CommandsTest, OpenAsksForTheProjectFileAfterTheSaveQuestion) {
     }
 }
 
+TEST_F(CommandsTest, DroppedProjectAsksBeforeAChangedProjectCloses) {
+    ASSERT_FALSE(AddSquareLayer(QStringLiteral("kept")).isEmpty());
+    const QString layer = WriteSquares(QStringLiteral("more"), {{0.0, 0.0, 5.0}});
+    const QString project = dir.filePath(QStringLiteral("OTHER.PJK"));
+    QFile file(project);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    Session().Modified = true;
+    answer = QMessageBox::Cancel;
+    emit window->Mapa()->DragDrop({layer, project});
+    EXPECT_EQ(asked, QStringList{GetText(1680)});
+    EXPECT_EQ(window->Mapa()->Layers().Count(), 1u);
+    // Layers alone close nothing: no question.
+    asked.clear();
+    emit window->Mapa()->DragDrop({layer});
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(window->Mapa()->Layers().Count(), 2u);
+}
+
 TEST_F(CommandsTest, SaveDialogsOfExportsAndTheirExtensions) {
     Session().ProjectName = QStringLiteral("Valley");
     QString bitmap;

@@ -45,12 +45,16 @@ protected:
     }
 
     static bool ToShapefile(const QString& from, const QString& to) {
+        return Translate(from, to, "ESRI Shapefile");
+    }
+
+    static bool Translate(const QString& from, const QString& to, const char* driver) {
         GDALDatasetH source =
             GDALOpenEx(from.toUtf8().constData(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
         if (source == nullptr) {
             return false;
         }
-        char* args[] = {const_cast<char*>("-f"), const_cast<char*>("ESRI Shapefile"), nullptr};
+        char* args[] = {const_cast<char*>("-f"), const_cast<char*>(driver), nullptr};
         GDALVectorTranslateOptions* options = GDALVectorTranslateOptionsNew(args, nullptr);
         GDALDatasetH written =
             GDALVectorTranslate(to.toUtf8().constData(), nullptr, 1, &source, options, nullptr);
@@ -63,8 +67,10 @@ protected:
         return true;
     }
 
-    // Runs the program (behind `launcher` when given) on the layers folder.
-    ProgramRun Picture(const QString& platform, const QStringList& launcher = {}) {
+    // Runs the program (behind `launcher` when given) on the layers folder
+    // and any further paths to add.
+    ProgramRun Picture(const QString& platform, const QStringList& launcher = {},
+                       const QStringList& moreToAdd = {}) {
         const QString file = dir_.filePath(QStringLiteral("window.png"));
         QFile::remove(file);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -73,8 +79,11 @@ protected:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.filePath(QStringLiteral("runtime")));
         QStringList arguments = launcher;
         arguments << QStringLiteral(KORVALEN_PROGRAM) << QStringLiteral("--add")
-                  << dir_.filePath(QStringLiteral("layers")) << QStringLiteral("--screenshot")
-                  << file;
+                  << dir_.filePath(QStringLiteral("layers"));
+        for (const QString& path : moreToAdd) {
+            arguments << QStringLiteral("--add") << path;
+        }
+        arguments << QStringLiteral("--screenshot") << file;
         QProcess process;
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
@@ -118,6 +127,27 @@ void ExpectLayersDrawn(const ProgramRun& run) {
 
 TEST_F(ScreenshotTest, OffscreenPictureShowsTheAddedLayers) {
     ExpectLayersDrawn(Picture(QStringLiteral("offscreen")));
+}
+
+// Nobody answers a picture run: a drawing (which asks its kind), a damaged
+// layer and a project dropped after layers (which asks whether to merge) must
+// not keep it waiting.
+TEST_F(ScreenshotTest, PictureRunNeverWaitsForAnswers) {
+    const QDir fixtures(QStringLiteral(KORVALEN_SCREENSHOT_DATA));
+    ASSERT_TRUE(Translate(fixtures.filePath(QStringLiteral("roads.geojson")),
+                          dir_.filePath(QStringLiteral("layers/plan.dxf")), "DXF"));
+    QFile damaged(dir_.filePath(QStringLiteral("layers/broken.shp")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(300, 'x'));
+    damaged.close();
+    QFile project(dir_.filePath(QStringLiteral("other.pjk")));
+    ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+    project.write("[Projecte]\nTipus=PJK11\nNumCapes=0\n");
+    project.close();
+    const ProgramRun run =
+        Picture(QStringLiteral("offscreen"), {}, {dir_.filePath(QStringLiteral("other.pjk"))});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_FALSE(run.picture.isNull());
 }
 
 TEST_F(ScreenshotTest, PictureOnAnXServerShowsTheAddedLayers) {
