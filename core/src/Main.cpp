@@ -34,6 +34,7 @@ void KeepRunning(int ms) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
 }
+
 // A picture run has nobody to answer: questions take their safe answer
 // (No, else the first button), file dialogs are cancelled, drawings open
 // with the CAD dialog's preselected kind, and messages go to the error
