@@ -14,8 +14,8 @@
 #include "core/Main.h"
 #include "core/SessionState.h"
 #include "core/Settings.h"
-#include "core/Texts.h"
 #include "core/ShellServices.h"
+#include "core/Texts.h"
 #include "core/clsMRU.h"
 #include "lexvel/clsRecursos.h"
 
