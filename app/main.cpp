@@ -53,7 +53,8 @@ int main(int argc, char* argv[]) {
     parser.addOption(screenshot);
     const QCommandLineOption add(
         QStringLiteral("add"),
-        QStringLiteral("Add the layers of a file or folder as if dropped on the map (repeatable)."),
+        QStringLiteral("Add the layers of a file or folder as if dropped on the map and switch "
+                       "them on (repeatable)."),
         QStringLiteral("PATH"));
     parser.addOption(add);
     const QCommandLineOption render(QStringLiteral("render"), korvalen::GetText(1736),

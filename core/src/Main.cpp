@@ -3,20 +3,29 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSize>
 
 #include <memory>
 
 #include "core/AppShell.h"
+#include "core/Messages.h"
 #include "core/SessionState.h"
 #include "core/Settings.h"
 #include "core/ShellServices.h"
 #include "core/clsMRU.h"
 #include "core/frmPpal.h"
 #include "core/frmPres.h"
+#include "project/AddLayers.h"
+#include "project/LayerCommands.h"
+#include "project/LayerRegistry.h"
+#include "project/ProjectHooks.h"
 
 namespace korvalen {
 
 namespace {
+const QSize kScreenshotSize(1366, 768);
+
 // Lets pending window messages run for at least `ms` milliseconds.
 void KeepRunning(int ms) {
     QElapsedTimer clock;
@@ -24,6 +33,72 @@ void KeepRunning(int ms) {
     while (clock.elapsed() < ms) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
+}
+
+// A picture run has nobody to answer: questions take their safe answer
+// (No, else the first button), file dialogs are cancelled, drawings open
+// with the CAD dialog's preselected kind, and messages go to the error
+// output instead of boxes that would wait for a click.
+void AnswerUnattended(frmPpal& window) {
+    ShellDialogs& dialogs = window.Dialogs();
+    dialogs.Notice = [](const QString& text) { qWarning("%s", qUtf8Printable(text)); };
+    dialogs.NotAvailable = [] {};
+    dialogs.Ask = [](const QString& text, const QString&, QMessageBox::StandardButtons buttons) {
+        qWarning("%s", qUtf8Printable(text));
+        if (buttons.testFlag(QMessageBox::No)) {
+            return QMessageBox::No;
+        }
+        for (const auto button : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::Cancel}) {
+            if (buttons.testFlag(button)) {
+                return button;
+            }
+        }
+        return QMessageBox::NoButton;
+    };
+    dialogs.Input = [](const QString&, const QString&, const QString&) { return InputCancelled(); };
+    dialogs.OpenFile = [](const QString&, const QString&, const QString&) { return QString(); };
+    dialogs.SaveFile = dialogs.OpenFile;
+    dialogs.About = [] {};
+    Hooks().ChooseCadType = [] { return static_cast<int>(CadPoints); };
+    Hooks().ChooseLayerFiles = [] { return QStringList(); };
+    Hooks().ChooseProjectFile = [](bool) { return QString(); };
+}
+
+bool IsProjectFile(const QString& path) {
+    const QString ext = QFileInfo(path).suffix().toLower();
+    return ext == QLatin1String("pjk") || ext == QLatin1String("zjk") ||
+           ext == QLatin1String("rjk");
+}
+
+// Adds files and folders as if dropped on the map, then switches on the new
+// layers, which start hidden, so that what was asked for is drawn. Layers of
+// a project keep the visibility the project gives them.
+void AddShownLayers(frmPpal& window, const QStringList& paths) {
+    const LayerRegistry& registry = Registry();
+    for (const QString& path : paths) {
+        const int before = registry.Count();
+        const QString projectBefore = Session().ProjectPath;
+        if (IsProjectFile(path)) {
+            // What the command line added so far is nothing the user would
+            // be asked to save before another project opens.
+            Session().Modified = false;
+        }
+        window.AddPaths({path});
+        if (Session().ProjectPath != projectBefore) {
+            continue;
+        }
+        QStringList hidden;
+        for (int n = before + 1; n <= registry.Count(); ++n) {
+            if (!registry.Record(n)->visible) {
+                hidden << registry.Record(n)->id;
+            }
+        }
+        for (const QString& id : std::as_const(hidden)) {
+            ToggleLayerVisibility(id);
+        }
+    }
+    window.RunCommand(QStringLiteral("zoomextension"));
+    QApplication::processEvents();
 }
 }  // namespace
 
@@ -49,6 +124,9 @@ int Main(const StartOptions& options) {
 
     auto window = std::make_unique<frmPpal>();
     window->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (!options.screenshot.isEmpty()) {
+        AnswerUnattended(*window);
+    }
     session.ProjectName.clear();
     session.ProjectTag.clear();
     session.ProjectPath.clear();
@@ -60,19 +138,25 @@ int Main(const StartOptions& options) {
     window->RefreshRecentMenu();
     KeepRunning(1000);
     splash.reset();
-    window->showMaximized();
+    if (options.screenshot.isEmpty()) {
+        window->showMaximized();
+    } else {
+        // The picture shows a window of a common desktop size, not whatever
+        // screen the platform offers (the offscreen one is 800 pixels square).
+        window->resize(kScreenshotSize);
+        window->show();
+    }
     QApplication::processEvents();
     if (Services().TellCopies) {
         Services().TellCopies(QStringLiteral("HOLA?"));
     }
     window->OpenCommandLineProject();
     if (!options.dropped.isEmpty()) {
-        window->AddPaths(options.dropped);
-        window->RunCommand(QStringLiteral("zoomextension"));
-        QApplication::processEvents();
+        AddShownLayers(*window, options.dropped);
     }
 
     if (!options.screenshot.isEmpty()) {
+        window->FinishDrawing();
         const bool saved = SaveScreenshot(*window, options.screenshot);
         session.Modified = false;  // a picture run keeps nothing to save
         window->close();

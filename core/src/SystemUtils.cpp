@@ -21,9 +21,13 @@ int RunAndWait(const QString& commandLine) {
         return -1;
     }
     const QString program = parts.takeFirst();
+    return RunAndWait(program, parts);
+}
+
+int RunAndWait(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(program, parts);
+    process.start(program, arguments);
     if (!process.waitForStarted(-1)) {
         return -1;
     }

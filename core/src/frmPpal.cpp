@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -80,7 +82,17 @@ QString ParseCommandLine(const QString& arguments, const QString& programFolder)
     if (path.isEmpty()) {
         return QString();
     }
-    return ResolvePath(programFolder, path);
+    const QString resolved = ResolvePath(programFolder, path);
+    // A relative path names a file under the program's folder. When there is
+    // none but the current folder holds it (a path typed in a terminal), that
+    // file is meant rather than a file that does not exist.
+    if (!FileExists(resolved)) {
+        const QString here = ResolvePath(QDir::currentPath(), path);
+        if (here != resolved && FileExists(here)) {
+            return here;
+        }
+    }
+    return resolved;
 }
 
 frmPpal* frmPpal::Instance() {
@@ -345,6 +357,16 @@ void frmPpal::changeEvent(QEvent* event) {
     }
 }
 
+void frmPpal::FinishDrawing() {
+    QApplication::processEvents();
+    for (engine::Map* map : {mapa_, mapVista_}) {
+        if (map->isVisible()) {
+            map->Picture();  // waits for a drawing in progress, or draws now
+        }
+    }
+    QApplication::processEvents();
+}
+
 // --- status bar -----------------------------------------------------------
 
 void frmPpal::ShowStatusMessage(const QString& text, const QString& imageKey) {
@@ -475,6 +497,10 @@ void frmPpal::closeEvent(QCloseEvent* event) {
         Services().TellCopies(QStringLiteral("ADEU"));
     }
     if (!closing_ && !ConfirmCloseProject()) {
+        // The window stays: the copies that dropped it hear of it again.
+        if (Services().TellCopies) {
+            Services().TellCopies(QStringLiteral("HOLA"));
+        }
         event->ignore();
         return;
     }
@@ -530,12 +556,31 @@ QString frmPpal::OpenFileDialog(const QString& title, const QString& filter,
                                         QFileDialog::ReadOnly);
 }
 
-QString frmPpal::SaveFileDialog(const QString& title, const QString& filter,
-                                const QString& initial) {
-    if (dialogs_.SaveFile) {
-        return dialogs_.SaveFile(title, filter, initial);
+QString WithDefaultExtension(const QString& file, const QString& extension) {
+    if (file.isEmpty() || extension.isEmpty() ||
+        !GetExtension(QFileInfo(file).fileName()).isEmpty()) {
+        return file;
     }
-    return QFileDialog::getSaveFileName(this, title, initial, filter);
+    return file + QLatin1Char('.') + extension;
+}
+
+QString frmPpal::SaveFileDialog(const QString& title, const QString& filter, const QString& initial,
+                                const QString& defaultExtension) {
+    if (dialogs_.SaveFile) {
+        return WithDefaultExtension(dialogs_.SaveFile(title, filter, initial), defaultExtension);
+    }
+    // The dialog adds the extension itself, so that the question before an
+    // existing file is overwritten concerns the file that will be written.
+    QFileDialog dialog(this, title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultExtension);
+    if (!initial.isEmpty()) {
+        dialog.selectFile(initial);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    return WithDefaultExtension(dialog.selectedFiles().constFirst(), defaultExtension);
 }
 
 // --- entry points -------------------------------------------------------------

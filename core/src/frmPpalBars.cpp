@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <algorithm>
+
 #include "core/AppShell.h"
 #include "core/Icons.h"
 #include "core/Settings.h"
@@ -177,13 +179,17 @@ void frmPpal::BuildBars() {
     cboEscala_->setInsertPolicy(QComboBox::NoInsert);
     cboEscala_->addItems(ScalePresets());
     cboEscala_->setCurrentIndex(-1);
-    cboEscala_->setMinimumContentsLength(11);
+    // Room for the longest preset ("1:3.000.000") and a digit more.
+    cboEscala_->setMinimumContentsLength(12);
+    cboEscala_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     connect(cboEscala_, &QComboBox::activated, this,
             [this](int index) { ScaleBoxChosen(cboEscala_->itemText(index)); });
     cboEscala_->installEventFilter(this);
     scaleRow->addWidget(lblEscala_);
     scaleRow->addWidget(cboEscala_);
-    tlbEscala_->setMinimumWidth(100);
+    // The scale band keeps its width; the toolbars give way first.
+    tlbEscala_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    FitScaleBand();
 
     // The rebar: menu bar on the first row, the toolbars and the scale band
     // on the second.
@@ -199,6 +205,12 @@ void frmPpal::BuildBars() {
     second->addStretch(1);
     rows->addLayout(second);
     tlbEines_->setMinimumHeight(22);
+}
+
+void frmPpal::FitScaleBand() {
+    // At least 100 pixels wide, and never narrower than its caption and the
+    // longest scale need (a narrow window squeezes the toolbars instead).
+    tlbEscala_->setMinimumWidth(std::max(100, tlbEscala_->layout()->sizeHint().width()));
 }
 
 QAction* frmPpal::MenuItem(const QString& key) const {
@@ -295,6 +307,7 @@ void frmPpal::RetranslateBars() {
         }
     }
     lblEscala_->setText(GetText(350));
+    FitScaleBand();
     RefreshRecentMenu();
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {

@@ -316,14 +316,11 @@ void frmPpal::AskProjectName() {
 
 void frmPpal::RunRecentProject(int n) {
     clsMRU& list = RecentProjects();
-    const QString path = list.Item(n + 1);
-    if (path.isEmpty()) {
-        // An entry that is not there opens nothing: asking for a file here
-        // would surprise the user who chose a recent project.
-        return;
-    }
+    // An entry past the end gives an empty path, and the open-project
+    // operation asks for the file. An opening the user cancelled keeps the
+    // entry.
     bool cancelled = false;
-    if (!OpenProject(path, &cancelled) && !cancelled && list.Remove(n + 1)) {
+    if (!OpenProject(list.Item(n + 1), &cancelled) && !cancelled && list.Remove(n + 1)) {
         RefreshRecentMenu();
     }
 }
@@ -442,8 +439,9 @@ void frmPpal::ZjkCommand() {
     if (project.isEmpty()) {
         return;
     }
-    const QString archive = SaveFileDialog(GetText(85), Filter(85, " (*.zjk)|*.zjk"),
-                                           ChangeExtension(project, QStringLiteral("zjk")));
+    const QString archive =
+        SaveFileDialog(GetText(85), Filter(85, " (*.zjk)|*.zjk"),
+                       ChangeExtension(project, QStringLiteral("zjk")), QStringLiteral("zjk"));
     if (archive.isEmpty()) {
         return;
     }
@@ -457,8 +455,9 @@ void frmPpal::ZjkCommand() {
 }
 
 void frmPpal::SaveBmpCommand() {
-    const QString file = SaveFileDialog(GetText(1701), Filter(72, " (*.bmp)|*.bmp"),
-                                        Session().ProjectName + QStringLiteral(".bmp"));
+    const QString file =
+        SaveFileDialog(GetText(1701), Filter(72, " (*.bmp)|*.bmp"),
+                       Session().ProjectName + QStringLiteral(".bmp"), QStringLiteral("bmp"));
     if (file.isEmpty()) {
         return;
     }
@@ -469,8 +468,11 @@ void frmPpal::SaveBmpCommand() {
 }
 
 void frmPpal::SaveEmfCommand() {
-    QString file = SaveFileDialog(GetText(1702), Filter(83, " (*.emf)|*.emf"),
-                                  Session().ProjectName + QStringLiteral(".emf"));
+    // The vector picture is written as SVG, the metafile of this desktop; a
+    // name ending in ".emf" would promise a format the file does not have.
+    const QString file =
+        SaveFileDialog(GetText(1702), Filter(83, " (*.svg)|*.svg"),
+                       Session().ProjectName + QStringLiteral(".svg"), QStringLiteral("svg"));
     if (file.isEmpty()) {
         return;
     }
@@ -497,12 +499,9 @@ void frmPpal::Import71Command() {
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // Paths are quoted so that names with blanks reach the program whole.
-    const auto quoted = [](const QString& text) {
-        return QLatin1Char('"') + text + QLatin1Char('"');
-    };
-    RunAndWait(quoted(program) + QLatin1Char(' ') + quoted(e00) + QLatin1Char(' ') +
-               quoted(output) + QStringLiteral(" /T"));
+    // The paths go to the program as separate arguments, so names with blanks
+    // or quotes reach it whole.
+    RunAndWait(program, {e00, output, QStringLiteral("/T")});
     if (!FileExists(output)) {
         Notice(GetText(1706, e00));
     }
@@ -510,7 +509,8 @@ void frmPpal::Import71Command() {
 }
 
 void frmPpal::DbaseCommand() {
-    QString file = SaveFileDialog(GetText(1715), Filter(1714, " (*.dbf)|*.dbf"), QString());
+    QString file = SaveFileDialog(GetText(1715), Filter(1714, " (*.dbf)|*.dbf"), QString(),
+                                  QStringLiteral("dbf"));
     if (file.isEmpty()) {
         return;
     }

@@ -95,25 +95,9 @@ QString frmPpal::LayerDisplayName(const QString& layer) const {
 }
 
 bool frmPpal::ConfirmCloseProject() {
-    if (!Session().Modified) {
-        return true;
-    }
-    const auto answer =
-        Ask(GetText(1680), GetText(1681), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::No) {
-        return true;
-    }
-    if (answer != QMessageBox::Yes) {
-        return false;  // Cancel, or the box closed without an answer
-    }
-    // A save that fails (or cannot run) keeps the project open, so nothing
-    // the user asked to keep is lost.
-    const auto& save = Services().SaveProject;
-    if (!save) {
-        NotAvailable();
-        return false;
-    }
-    return save(false);
+    // A save that fails keeps the project open, so nothing the user asked to
+    // keep is lost.
+    return QuerySaveChanges();
 }
 
 void frmPpal::CloseCurrentProject() {
@@ -248,7 +232,9 @@ void frmPpal::WireProject() {
             RefreshRecentMenu();
         }
         UpdateCaption();
-        if (Services().TellCopies) {
+        // A closing window has said goodbye; greeting again would put it
+        // back in the other copies' lists.
+        if (!closing_ && Services().TellCopies) {
             Services().TellCopies(QStringLiteral("HOLA"));
         }
     };

@@ -69,6 +69,11 @@ grdGestor::grdGestor(QWidget* parent) : QTableWidget(parent) {
     verticalHeader()->setDefaultSectionSize(20);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setShowGrid(false);
+    // A sunken panel on the colour of the menu bar, like the bars around it.
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    QPalette panel = palette();
+    panel.setColor(QPalette::Base, panel.color(QPalette::Window));
+    setPalette(panel);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFocusPolicy(Qt::StrongFocus);

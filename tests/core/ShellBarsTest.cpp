@@ -1,7 +1,9 @@
+#include <QDir>
 #include <QFile>
 #include <QIcon>
-#include <QTemporaryDir>
 #include <QSet>
+#include <QTemporaryDir>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include "core/Icons.h"
 #include "core/MainLayout.h"
 #include "core/PathUtils.h"
+#include "core/clsDock.h"
 #include "core/clsMRU.h"
 #include "core/frmPpal.h"
 
@@ -177,6 +180,41 @@ TEST(MainLayoutTest, SplitterDrag) {
     EXPECT_FALSE(SplitterCanFollow(996, 1000, 4));
 }
 
+TEST(clsDockTest, KeepsTheFrameInsideTheBox) {
+    struct Case {
+        QRect frame;
+        QPoint placed;
+    };
+    const Case cases[] = {
+        {QRect(10, 20, 100, 50), QPoint(10, 20)},    // inside: stays
+        {QRect(950, 20, 100, 50), QPoint(900, 20)},  // past the right edge
+        {QRect(10, 780, 100, 50), QPoint(10, 750)},  // past the bottom
+        {QRect(-30, -5, 100, 50), QPoint(0, 0)},     // before the origin
+        {QRect(5, 5, 1200, 50), QPoint(0, 5)},       // wider than the box: left edge wins
+    };
+    for (const Case& c : cases) {
+        const QRect placed = clsDock::KeepInside(c.frame, 1000, 800);
+        EXPECT_EQ(placed.topLeft(), c.placed) << c.frame.x() << "," << c.frame.y();
+        EXPECT_EQ(placed.size(), c.frame.size());
+    }
+}
+
+TEST(clsDockTest, AttachedWindowIsMovedBackUntilDetached) {
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    clsDock dock;
+    dock.lWidth = 600;
+    dock.lHeight = 400;
+    dock.Attach(&window);
+    window.move(500, 350);
+    EXPECT_EQ(window.frameGeometry().right() + 1, 600);
+    EXPECT_EQ(window.frameGeometry().bottom() + 1, 400);
+    dock.Detach();
+    window.move(500, 350);
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(500, 350));
+}
+
 // --- recent projects ---
 
 class clsMRUTest : public ::testing::Test {
@@ -264,6 +302,26 @@ TEST(ParseCommandLineTest, QuotedBareAndRelative) {
     EXPECT_EQ(ParseCommandLine(QStringLiteral("\"\"/abs/p.pjk\" ignored"), program),
               QStringLiteral("/abs/p.pjk"));
     EXPECT_EQ(ParseCommandLine(QStringLiteral("\"   \""), program), QString());
+}
+
+TEST(ParseCommandLineTest, RelativePathFoundInTheCurrentFolderWhenNotUnderTheProgram) {
+    QTemporaryDir program;
+    QTemporaryDir current;
+    for (const QString& file : {current.filePath(QStringLiteral("here.pjk")),
+                                current.filePath(QStringLiteral("both.pjk")),
+                                program.filePath(QStringLiteral("both.pjk"))}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(current.path()));
+    const QString here = ParseCommandLine(QStringLiteral("here.pjk"), program.path());
+    const QString both = ParseCommandLine(QStringLiteral("both.pjk"), program.path());
+    const QString nowhere = ParseCommandLine(QStringLiteral("gone.pjk"), program.path());
+    QDir::setCurrent(before);
+    EXPECT_EQ(here, QDir(current.path()).canonicalPath() + QStringLiteral("/here.pjk"));
+    EXPECT_EQ(both, program.filePath(QStringLiteral("both.pjk")));  // the program's first
+    EXPECT_EQ(nowhere, program.filePath(QStringLiteral("gone.pjk")));
 }
 
 }  // namespace

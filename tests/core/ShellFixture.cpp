@@ -38,6 +38,15 @@ void ShellTest::SetUp() {
     };
     dialogs.SaveFile = dialogs.OpenFile;
     dialogs.About = [] {};
+    // The project and layer file dialogs of the project code.
+    Hooks().ChooseProjectFile = [this](bool save) {
+        projectFilesAsked << save;
+        return fileAnswer;
+    };
+    Hooks().ChooseLayerFiles = [this] {
+        ++layerFilesAsked;
+        return layerFiles;
+    };
     window->resize(1000, 700);
     window->show();
     window->Mapa()->SetBackgroundDrawing(false);

@@ -36,6 +36,9 @@ protected:
     QMessageBox::StandardButton answer = QMessageBox::No;
     QString input;
     QString fileAnswer;
+    QList<bool> projectFilesAsked;  // project file dialogs (true: save)
+    int layerFilesAsked = 0;        // open-layer dialogs
+    QStringList layerFiles;         // their answer
 };
 
 }  // namespace korvalen

@@ -310,7 +310,8 @@ TEST_F(ShellTest, CloseAsksToSaveAChangedProject) {
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(asked, QStringList{GetText(1680)});
-    EXPECT_EQ(told, QStringList{QStringLiteral("ADEU")});
+    // Goodbye first; the window stays, so it greets the other copies again.
+    EXPECT_EQ(told, (QStringList{QStringLiteral("ADEU"), QStringLiteral("HOLA")}));
     // Yes while the project cannot be written keeps it open.
     answer = QMessageBox::Yes;
     EXPECT_FALSE(window->close());
@@ -360,8 +361,10 @@ TEST_F(ShellTest, RecentProjectsMenu) {
     EXPECT_EQ(RecentProjects().Count(), 1);
     EXPECT_EQ(RecentProjects().Item(1), files[1]);
     EXPECT_FALSE(window->MenuItem(QStringLiteral("mru1"))->isEnabled());
-    // An entry past the end opens nothing and removes nothing.
+    // An entry past the end hands an empty path to the open-project
+    // operation, which asks for the file; cancelled, it removes nothing.
     window->RunCommand(QStringLiteral("mru3"));
+    EXPECT_EQ(projectFilesAsked, QList<bool>{false});
     EXPECT_EQ(RecentProjects().Count(), 1);
 }
 

@@ -156,9 +156,34 @@ TEST_F(AddLayersTest, DataSourceTexts) {
     }
 }
 
-TEST_F(AddLayersTest, CoverageNeedsAnArcInfoWriter) {
-    GTEST_SKIP() << "GDAL cannot write ARC/INFO binary coverages, so no coverage fixture can be "
-                    "made here; the data-source text is checked in DataSourceTexts";
+TEST_F(AddLayersTest, CoverageOfArcsPickedThroughItsTableFile) {
+    const QString coverage = File(QStringLiteral("cover/roads"));
+    ASSERT_TRUE(
+        WriteArcCoverage(coverage, {{{0, 0}, {100, 50}, {200, 0}}, {{0, 100}, {200, 100}}}));
+    const QString id = AddLayerFromFile(coverage + QStringLiteral("/aat.adf"));
+    ASSERT_FALSE(id.isEmpty()) << boxes_.join(QLatin1Char('|')).toStdString();
+    const auto* layer = dynamic_cast<const engine::MapLayer*>(Registry().MapLayerOf(id));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->File(), "[arc]" + File(QStringLiteral("cover/roads.aat")).toStdString());
+    EXPECT_EQ(layer->Tag, "15");  // lines, not a drawing
+    EXPECT_EQ(layer->Records().Count(), 2);
+    EXPECT_EQ(layer->ShapeType(), 22);
+    const engine::Rectangle extent = layer->Extent();
+    EXPECT_DOUBLE_EQ(extent.Left, 0.0);
+    EXPECT_DOUBLE_EQ(extent.Right, 200.0);
+    EXPECT_DOUBLE_EQ(extent.Top, 100.0);
+    const LayerRecord* record = Registry().Find(id);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->file, coverage + QStringLiteral("/aat.adf"));
+    EXPECT_EQ(record->rendererKind, RenderSingleSymbol);
+    EXPECT_EQ(record->legend.Count(), 1);
+    EXPECT_GT(record->fieldCount, 0);
+    // A coverage folder without arcs is not a layer: message 1601.
+    const QString empty = File(QStringLiteral("cover/nothing"));
+    ASSERT_TRUE(QDir().mkpath(empty));
+    ASSERT_TRUE(WriteText(empty + QStringLiteral("/aat.adf"), QByteArray()));
+    EXPECT_TRUE(AddLayerFromFile(empty + QStringLiteral("/aat.adf")).isEmpty());
+    EXPECT_EQ(boxes_, QStringList{GetText(1601, QStringLiteral("aat.adf"))});
 }
 
 TEST_F(AddLayersTest, BitmapsAndGridsAsValueRasters) {
@@ -283,14 +308,26 @@ TEST_F(AddLayersTest, CadDialogAnswers) {
 }
 
 TEST_F(AddLayersTest, UniqueIdentifiersIgnoreCase) {
+    // Layers named as a view may hold them (only valid layers can be added).
+    const std::string file = MakeLines(QStringLiteral("base")).toStdString();
     engine::Layers layers;
-    const auto add = [&](const char* name) {
+    for (const char* name : {"roads (1)", "ROADS (2)", "rivers", "lakes (2)"}) {
         auto layer = std::make_unique<engine::MapLayer>();
+        ASSERT_TRUE(layer->SetFile(file));
         layer->Name = name;
-        return layer;
+        ASSERT_TRUE(layers.Add(std::move(layer)));
+    }
+    struct Case {
+        const char* engineName;
+        const char* id;
     };
-    Q_UNUSED(add);
-    EXPECT_EQ(UniqueLayerId(layers, QStringLiteral("roads")), QStringLiteral("roads (1)"));
+    for (const Case& c :
+         {Case{"roads", "roads (3)"}, Case{"Roads", "Roads (3)"}, Case{"rivers", "rivers (1)"},
+          Case{"lakes", "lakes (1)"}, Case{"towns", "towns (1)"}}) {
+        EXPECT_EQ(UniqueLayerId(layers, QString::fromLatin1(c.engineName)),
+                  QString::fromLatin1(c.id))
+            << c.engineName;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "Fixtures.h"
 
+#include <QDataStream>
+#include <QDir>
 #include <QFile>
 
 #include <gdal.h>
@@ -148,6 +150,39 @@ bool WriteGrid(const QString& path, int width, int height, double x0, double y0,
         }
     }
     return grid.Tancar();
+}
+
+bool WriteArcCoverage(const QString& coverage,
+                      const std::vector<std::vector<std::pair<double, double>>>& arcs) {
+    // Big-endian records after a 100-byte header: signature 9993, precision
+    // (negative: double), the file length in 16-bit words at byte 24.
+    QByteArray body;
+    QDataStream records(&body, QIODevice::WriteOnly);
+    records.setByteOrder(QDataStream::BigEndian);
+    records.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    qint32 id = 0;
+    for (const auto& arc : arcs) {
+        const auto vertices = static_cast<qint32>(arc.size());
+        // Words after the length field: user id, from and to nodes, left and
+        // right polygons, vertex count, then the vertices.
+        ++id;
+        records << id << static_cast<qint32>((24 + vertices * 16) / 2) << id << qint32{0}
+                << qint32{0} << qint32{0} << qint32{0} << vertices;
+        for (const auto& [x, y] : arc) {
+            records << x << y;
+        }
+    }
+    QByteArray header;
+    QDataStream head(&header, QIODevice::WriteOnly);
+    head.setByteOrder(QDataStream::BigEndian);
+    head << qint32{9993} << qint32{-1} << qint32{0} << qint32{0} << qint32{0} << qint32{0}
+         << static_cast<qint32>((100 + body.size()) / 2);
+    header.append(QByteArray(100 - header.size(), '\0'));
+    const QDir folder(coverage);
+    return folder.mkpath(QStringLiteral(".")) && folder.mkpath(QStringLiteral("../info")) &&
+           WriteText(folder.filePath(QStringLiteral("arc.adf")), header + body) &&
+           WriteText(folder.filePath(QStringLiteral("aat.adf")), QByteArray()) &&
+           WriteText(folder.filePath(QStringLiteral("../info/arc.dir")), QByteArray());
 }
 
 bool WriteText(const QString& path, const QByteArray& bytes) {

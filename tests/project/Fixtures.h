@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace projecttest {
@@ -34,6 +35,12 @@ bool WriteWorldFile(const QString& path, double size, double centreX, double cen
 // (x0, y0); values row by row from the south.
 bool WriteGrid(const QString& path, int width, int height, double x0, double y0, double size,
                const std::vector<double>& values);
+
+// An ARC/INFO (V7) coverage of lines: `coverage`/arc.adf with the arcs in
+// double precision, an empty `coverage`/aat.adf (the file a user picks) and
+// an empty ../info/arc.dir (no attribute tables).
+bool WriteArcCoverage(const QString& coverage,
+                      const std::vector<std::vector<std::pair<double, double>>>& arcs);
 
 bool WriteText(const QString& path, const QByteArray& bytes);
 QByteArray ReadAll(const QString& path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QAbstractItemView;
 
@@ -10,6 +11,8 @@ namespace korvalen {
 // shell would) and waits until it ends. Its exit code, or −1 when it could not
 // be started or crashed.
 int RunAndWait(const QString& commandLine);
+// The same with the arguments given one by one (no quoting needed).
+int RunAndWait(const QString& program, const QStringList& arguments);
 
 // Opens a file or address with the desktop's associated program. A relative
 // file is taken from `folder`. `parameters` and `show` have no equivalent on

@@ -130,6 +130,10 @@ public:
     clsZooms& Zooms() const { return *cZooms_; }
     QStatusBar* StatusBar() const { return stBar_; }
 
+    // Lets the maps finish any drawing in progress, so that the window shows
+    // the current view (a picture of the window is taken right after).
+    void FinishDrawing();
+
     // Start-up: the command-line project is opened once the window is up.
     void OpenCommandLineProject();
     // Files and folders handled as if dropped on the main map.
@@ -150,6 +154,7 @@ private:
     void BuildControls();
     void BuildBars();
     void BuildStatusBar();
+    void FitScaleBand();
     void WireMaps();
     void WireProject();
     void OnZoomsRefresh();
@@ -182,7 +187,9 @@ private:
     QMessageBox::StandardButton Ask(const QString& text, const QString& title,
                                     QMessageBox::StandardButtons buttons);
     QString OpenFileDialog(const QString& title, const QString& filter, const QString& initial);
-    QString SaveFileDialog(const QString& title, const QString& filter, const QString& initial);
+    // A save dialog; a chosen name without extension gets `defaultExtension`.
+    QString SaveFileDialog(const QString& title, const QString& filter, const QString& initial,
+                           const QString& defaultExtension = QString());
     void ScaleBoxChosen(const QString& text);
     void AddDroppedFiles(const QStringList& files);
     // Pieces that belong to the layer registry and the project file.
@@ -247,11 +254,16 @@ void ShowSelectionMessage();
 void ShowProgress(int min, int max);
 void SetBusy(bool flag);
 
+// `file` with ".extension" added when its name has no extension ("" stays "").
+QString WithDefaultExtension(const QString& file, const QString& extension);
+
 // Main window caption: text 3 (no project name) or text 5 with the name, and " LT".
 QString MainCaption(const QString& projectName, bool named);
 
 // The command line's project path, absolute against the program's folder,
-// or "": the text from the first non-quote character to the next quote.
+// or "": the text from the first non-quote character to the next quote. A
+// relative path that names no file there but one in the current folder gives
+// that file.
 QString ParseCommandLine(const QString& arguments, const QString& programFolder);
 
 }  // namespace korvalen

@@ -1,0 +1,251 @@
+// Commands of the File menu run by key on the real main window: their file
+// dialogs, what they hand to the subsystems that do the work, and their
+// messages.
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMimeData>
+#include <QToolBar>
+
+#include "ShellFixture.h"
+#include "core/SessionState.h"
+#include "core/Settings.h"
+#include "core/ShellServices.h"
+#include "core/Texts.h"
+#include "engine/Map.h"
+#include "project/LayerRegistry.h"
+
+namespace korvalen {
+namespace {
+
+// One file dialog as the window asked it.
+struct Asked {
+    QString title;
+    QString filter;
+    QString initial;
+};
+
+class CommandsTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        // Each dialog takes the next answer of its list ("" cancels).
+        window->Dialogs().OpenFile = [this](const QString& title, const QString& filter,
+                                            const QString& initial) {
+            opened.push_back({title, filter, initial});
+            return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+        };
+        window->Dialogs().SaveFile = [this](const QString& title, const QString& filter,
+                                            const QString& initial) {
+            saved.push_back({title, filter, initial});
+            return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+        };
+    }
+
+    QString WriteScript(const QString& name, const QByteArray& body) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            return QString();
+        }
+        file.write("#!/bin/sh\n" + body);
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+
+    std::vector<Asked> opened;
+    std::vector<Asked> saved;
+    QStringList openAnswers;
+    QStringList saveAnswers;
+};
+
+TEST_F(CommandsTest, NewClosesAsksTheNameAndOffersLayers) {
+    ASSERT_FALSE(AddSquareLayer(QStringLiteral("old")).isEmpty());
+    Session().Modified = true;
+    // Cancel in the save question keeps everything as it was.
+    answer = QMessageBox::Cancel;
+    window->RunCommand(QStringLiteral("new"));
+    EXPECT_EQ(window->Mapa()->Layers().Count(), 1u);
+    EXPECT_EQ(layerFilesAsked, 0);
+
+    answer = QMessageBox::No;
+    input = QStringLiteral("Valley");
+    layerFiles = {WriteSquares(QStringLiteral("fresh"), {{0.0, 0.0, 10.0}})};
+    window->RunCommand(QStringLiteral("new"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Valley - Korvalen 1.0 LT"));
+    EXPECT_EQ(layerFilesAsked, 1);
+    ASSERT_EQ(window->Mapa()->Layers().Count(), 1u);
+    EXPECT_EQ(window->Mapa()->Layers().Item(0)->Name, "fresh (1)");
+    EXPECT_EQ(Registry().Find(QStringLiteral("old (1)")), nullptr);
+}
+
+TEST_F(CommandsTest, CloseAsksBeforeDroppingChanges) {
+    ASSERT_FALSE(AddSquareLayer().isEmpty());
+    Session().Modified = true;
+    answer = QMessageBox::Cancel;
+    window->RunCommand(QStringLiteral("close"));
+    EXPECT_EQ(window->Mapa()->Layers().Count(), 1u);
+    answer = QMessageBox::No;
+    window->RunCommand(QStringLiteral("close"));
+    EXPECT_EQ(window->Mapa()->Layers().Count(), 0u);
+    EXPECT_EQ(Registry().Count(), 0);
+    EXPECT_FALSE(window->findChild<QToolBar*>(QStringLiteral("tlbEines2"))->isVisible());
+    EXPECT_FALSE(window->Button(QStringLiteral("save"))->isEnabled());
+}
+
+TEST_F(CommandsTest, OpenAsksForTheProjectFileAfterTheSaveQuestion) {
+    window->RunCommand(QStringLiteral("open"));
+    EXPECT_EQ(projectFilesAsked, QList<bool>{false});
+    EXPECT_TRUE(asked.isEmpty());
+    // A changed project is not dropped silently, nor by a recent entry.
+    ASSERT_FALSE(AddSquareLayer().isEmpty());
+    Session().Modified = true;
+    answer = QMessageBox::Cancel;
+    for (const char* key : {"open", "mru0"}) {
+        projectFilesAsked.clear();
+        asked.clear();
+        window->RunCommand(QString::fromLatin1(key));
+        EXPECT_EQ(asked, QStringList{GetText(1680)}) << key;
+        EXPECT_TRUE(projectFilesAsked.isEmpty()) << key;
+        EXPECT_EQ(window->Mapa()->Layers().Count(), 1u) << key;
+    }
+}
+
+TEST_F(CommandsTest, DroppedProjectAsksBeforeAChangedProjectCloses) {
+    ASSERT_FALSE(AddSquareLayer(QStringLiteral("kept")).isEmpty());
+    const QString layer = WriteSquares(QStringLiteral("more"), {{0.0, 0.0, 5.0}});
+    const QString project = dir.filePath(QStringLiteral("OTHER.PJK"));
+    QFile file(project);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    Session().Modified = true;
+    answer = QMessageBox::Cancel;
+    emit window->Mapa()->DragDrop({layer, project});
+    EXPECT_EQ(asked, QStringList{GetText(1680)});
+    EXPECT_EQ(window->Mapa()->Layers().Count(), 1u);
+    // Layers alone close nothing: no question.
+    asked.clear();
+    emit window->Mapa()->DragDrop({layer});
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(window->Mapa()->Layers().Count(), 2u);
+}
+
+TEST_F(CommandsTest, SaveDialogsOfExportsAndTheirExtensions) {
+    Session().ProjectName = QStringLiteral("Valley");
+    QString bitmap;
+    Services().ExportBitmap = [&](const QString& file) {
+        bitmap = file;
+        return true;
+    };
+    struct Case {
+        const char* key;
+        int title;
+        const char* initial;
+        const char* answer;  // relative to the test folder; "" cancels
+        const char* written;
+    };
+    for (const Case& c : {Case{"saveBMP", 1701, "Valley.bmp", "map", "map.bmp"},
+                          Case{"saveBMP", 1701, "Valley.bmp", "map.BMP", "map.BMP"},
+                          Case{"saveBMP", 1701, "Valley.bmp", "", ""},
+                          Case{"saveEMF", 1702, "Valley.svg", "vector", "vector.svg"}}) {
+        saved.clear();
+        bitmap.clear();
+        const QString answerPath = *c.answer ? dir.filePath(QString::fromLatin1(c.answer)) : "";
+        saveAnswers = {answerPath};
+        window->RunCommand(QString::fromLatin1(c.key));
+        ASSERT_EQ(saved.size(), 1u) << c.key;
+        EXPECT_EQ(saved[0].title, GetText(c.title)) << c.key;
+        EXPECT_EQ(saved[0].initial, QString::fromLatin1(c.initial)) << c.key;
+        const QString written = *c.written ? dir.filePath(QString::fromLatin1(c.written)) : "";
+        if (QLatin1String(c.key) == QLatin1String("saveBMP")) {
+            EXPECT_EQ(bitmap, written) << c.answer;
+        } else {
+            QFile file(written);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.written;
+            EXPECT_TRUE(file.readAll().contains("<svg")) << c.written;
+        }
+    }
+    EXPECT_EQ(notAvailable, 0);
+}
+
+TEST_F(CommandsTest, CompressedCopyOfASavedProject) {
+    const QString project = dir.filePath(QStringLiteral("valley.pjk"));
+    QString packedFrom;
+    QString packedTo;
+    Services().CompressProject = [&](const QString& from, const QString& to) {
+        packedFrom = from;
+        packedTo = to;
+        return true;
+    };
+    // Cancelled at the first dialog: nothing is packed.
+    window->RunCommand(QStringLiteral("zjk"));
+    EXPECT_EQ(asked, QStringList{GetText(62)});
+    EXPECT_TRUE(saved.empty());
+    EXPECT_TRUE(packedTo.isEmpty());
+
+    openAnswers = {project};
+    saveAnswers = {dir.filePath(QStringLiteral("packed"))};
+    window->RunCommand(QStringLiteral("zjk"));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].title, GetText(81));
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].title, GetText(85));
+    EXPECT_EQ(saved[0].initial, dir.filePath(QStringLiteral("valley.zjk")));
+    EXPECT_EQ(packedFrom, project);
+    EXPECT_EQ(packedTo, dir.filePath(QStringLiteral("packed.zjk")));
+}
+
+TEST_F(CommandsTest, CopiesGoToTheClipboard) {
+    ASSERT_FALSE(AddSquareLayer().isEmpty());
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    window->RunCommand(QStringLiteral("copyBMP"));
+    EXPECT_FALSE(clipboard->image().isNull());
+    window->RunCommand(QStringLiteral("copyEMF"));
+    ASSERT_NE(clipboard->mimeData(), nullptr);
+    EXPECT_TRUE(clipboard->mimeData()->hasFormat(QStringLiteral("image/svg+xml")));
+}
+
+TEST_F(CommandsTest, ImportOfE00FilesByTheOutsideProgram) {
+    // The program records its arguments; with WRITE set it makes the output.
+    const QString log = dir.filePath(QStringLiteral("arguments"));
+    AppSettings().Import71 =
+        WriteScript(QStringLiteral("import71"), "printf '%s\\n' \"$@\" > '" + log.toUtf8() +
+                                                    "'\n[ -n \"$WRITE\" ] && : > \"$2\"\n");
+    const QString e00 = dir.filePath(QStringLiteral("my roads.e00"));
+    const QString output = dir.filePath(QStringLiteral("road \"cover\""));
+    struct Case {
+        bool writes;
+        bool reported;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        notices.clear();
+        QFile::remove(output);
+        if (c.writes) {
+            qputenv("WRITE", "1");
+        } else {
+            qunsetenv("WRITE");
+        }
+        openAnswers = {e00};
+        saveAnswers = {output};
+        window->RunCommand(QStringLiteral("import71"));
+        QFile arguments(log);
+        ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(arguments.readAll()),
+                  e00 + QLatin1Char('\n') + output + QStringLiteral("\n/T\n"));
+        EXPECT_EQ(notices, c.reported ? QStringList{GetText(1706, e00)} : QStringList())
+            << c.writes;
+    }
+    qunsetenv("WRITE");
+    EXPECT_EQ(opened.back().title, GetText(1704));
+    EXPECT_EQ(saved.back().title, GetText(1705));
+}
+
+TEST_F(CommandsTest, HelpWithoutItsFileIsReported) {
+    window->RunCommand(QStringLiteral("help"));
+    EXPECT_EQ(notices, QStringList{GetText(1710)});
+}
+
+}  // namespace
+}  // namespace korvalen

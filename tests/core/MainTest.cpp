@@ -1,0 +1,122 @@
+// The start-up and shutdown of the viewer through Main, in this process:
+// the order of its steps as the windows and the other copies see them.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QImage>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "core/Main.h"
+#include "core/SessionState.h"
+#include "core/Settings.h"
+#include "core/ShellServices.h"
+#include "core/Texts.h"
+#include "core/clsMRU.h"
+#include "lexvel/clsRecursos.h"
+
+namespace korvalen {
+namespace {
+
+// Times (ms from the start) at which the splash box and the main window came
+// and went, and what the language was when the splash box appeared.
+class StartRecorder : public QObject {
+public:
+    StartRecorder() { clock.start(); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWidgetType()) {
+            return false;
+        }
+        const auto* widget = static_cast<QWidget*>(watched);
+        const QString name = widget->objectName();
+        const qint64 now = clock.elapsed();
+        if (name == QLatin1String("frmPres") && event->type() == QEvent::Show) {
+            splashShown = now;
+            splashLanguage = Resources().Language();
+            connect(watched, &QObject::destroyed, this, [this] { SplashGone(); });
+        } else if (name == QLatin1String("frmPres") && event->type() == QEvent::Hide) {
+            SplashGone();
+        } else if (name == QLatin1String("frmPpal") && event->type() == QEvent::Show) {
+            windowShown = now;
+        } else if (event->type() == QEvent::ChildAdded && splashHidden < 0 &&
+                   widget->window()->objectName() == QLatin1String("frmPpal")) {
+            windowBuilt = now;  // the last control made before the splash box went
+        }
+        return false;
+    }
+
+    void SplashGone() {
+        if (splashHidden < 0) {
+            splashHidden = clock.elapsed();
+        }
+    }
+
+    QElapsedTimer clock;
+    qint64 splashShown = -1;
+    qint64 splashHidden = -1;
+    qint64 windowBuilt = -1;
+    qint64 windowShown = -1;
+    int splashLanguage = -1;
+};
+
+TEST(MainTest, SplashThenWindowThenGreetingAndGoodbye) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    const QString recent = dir.filePath(QStringLiteral("recent.pjk"));
+    {
+        QFile file(recent);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    {
+        // Castilian and one recent project, as a previous run left them.
+        QSettings stored(dir.filePath(QStringLiteral("Valmora/Korvalen.conf")),
+                         QSettings::IniFormat);
+        stored.setValue(QStringLiteral("Idioma"), 1);
+        stored.setValue(QStringLiteral("MRU1"), recent);
+    }
+    Resources().Language(3);
+    Session() = SessionState();
+    Session().ProjectName = QStringLiteral("left over");
+
+    StartRecorder recorder;
+    QStringList told;
+    qint64 greeted = -1;
+    Services() = ShellServices();
+    Services().TellCopies = [&](const QString& verb) {
+        told << verb;
+        if (verb == QLatin1String("HOLA?")) {
+            greeted = recorder.clock.elapsed();
+        }
+    };
+    qApp->installEventFilter(&recorder);
+    StartOptions options;
+    options.screenshot = dir.filePath(QStringLiteral("window.png"));
+    const int code = Main(options);
+    qApp->removeEventFilter(&recorder);
+    Services() = ShellServices();
+
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(QImage(options.screenshot).isNull());
+    // The settings are read before the splash box shows.
+    EXPECT_EQ(recorder.splashLanguage, 1);
+    EXPECT_EQ(RecentProjects().Item(1), recent);
+    // The window is built behind the splash box, which stays a second more.
+    ASSERT_GE(recorder.splashShown, 0);
+    ASSERT_GE(recorder.windowBuilt, recorder.splashShown);
+    ASSERT_GE(recorder.splashHidden, 0);
+    EXPECT_GE(recorder.splashHidden - recorder.windowBuilt, 1000);
+    EXPECT_GE(recorder.windowShown, recorder.splashHidden);
+    // The other copies are greeted once the window shows, and told goodbye.
+    EXPECT_GE(greeted, recorder.windowShown);
+    EXPECT_EQ(told, (QStringList{QStringLiteral("HOLA?"), QStringLiteral("ADEU")}));
+    EXPECT_TRUE(Session().ProjectName.isEmpty());
+}
+
+}  // namespace
+}  // namespace korvalen
