@@ -96,18 +96,20 @@ TEST_F(CommandsTest, CloseAsksBeforeDroppingChanges) {
 
 TEST_F(CommandsTest, OpenAsksForTheProjectFileAfterTheSaveQuestion) {
     window->RunCommand(QStringLiteral("open"));
-    EXPECT_EQ(projectFilesAsked, QList<bool>{false});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].title, GetText(1685));
     EXPECT_TRUE(asked.isEmpty());
-    // A changed project is not dropped silently, nor by a recent entry.
+    // A changed project is not dropped silently, nor by a recent entry: not
+    // merging closes it, so the save question follows the merge question.
     ASSERT_FALSE(AddSquareLayer().isEmpty());
     Session().Modified = true;
     answer = QMessageBox::Cancel;
     for (const char* key : {"open", "mru0"}) {
-        projectFilesAsked.clear();
+        opened.clear();
         asked.clear();
         window->RunCommand(QString::fromLatin1(key));
-        EXPECT_EQ(asked, QStringList{GetText(1680)}) << key;
-        EXPECT_TRUE(projectFilesAsked.isEmpty()) << key;
+        EXPECT_EQ(asked, (QStringList{GetText(1683), GetText(1680)})) << key;
+        EXPECT_TRUE(opened.empty()) << key;
         EXPECT_EQ(window->Mapa()->Layers().Count(), 1u) << key;
     }
 }
@@ -122,13 +124,16 @@ TEST_F(CommandsTest, DroppedProjectAsksBeforeAChangedProjectCloses) {
     Session().Modified = true;
     answer = QMessageBox::Cancel;
     emit window->Mapa()->DragDrop({layer, project});
-    EXPECT_EQ(asked, QStringList{GetText(1680)});
-    EXPECT_EQ(window->Mapa()->Layers().Count(), 1u);
+    // The dropped layer joins the view; the project, which would close it,
+    // is not opened when the save question is cancelled.
+    EXPECT_EQ(asked, (QStringList{GetText(1683), GetText(1680)}));
+    EXPECT_EQ(window->Mapa()->Layers().Count(), 2u);
+    EXPECT_TRUE(Session().ProjectPath.isEmpty());
     // Layers alone close nothing: no question.
     asked.clear();
     emit window->Mapa()->DragDrop({layer});
     EXPECT_TRUE(asked.isEmpty());
-    EXPECT_EQ(window->Mapa()->Layers().Count(), 2u);
+    EXPECT_EQ(window->Mapa()->Layers().Count(), 3u);
 }
 
 TEST_F(CommandsTest, SaveDialogsOfExportsAndTheirExtensions) {

@@ -33,16 +33,21 @@ void ShellTest::SetUp() {
         return answer;
     };
     dialogs.Input = [this](const QString&, const QString&, const QString&) { return input; };
-    dialogs.OpenFile = [this](const QString&, const QString&, const QString&) {
+    // The project file dialogs are told apart by their titles.
+    dialogs.OpenFile = [this](const QString& title, const QString&, const QString&) {
+        if (title == GetText(1685)) {
+            projectFilesAsked << false;
+        }
         return fileAnswer;
     };
-    dialogs.SaveFile = dialogs.OpenFile;
+    dialogs.SaveFile = [this](const QString& title, const QString&, const QString&) {
+        if (title == GetText(1688)) {
+            projectFilesAsked << true;
+        }
+        return fileAnswer;
+    };
     dialogs.About = [] {};
-    // The project and layer file dialogs of the project code.
-    Hooks().ChooseProjectFile = [this](bool save) {
-        projectFilesAsked << save;
-        return fileAnswer;
-    };
+    // The layer file dialog of the project code.
     Hooks().ChooseLayerFiles = [this] {
         ++layerFilesAsked;
         return layerFiles;

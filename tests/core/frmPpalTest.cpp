@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -312,23 +313,17 @@ TEST_F(ShellTest, CloseAsksToSaveAChangedProject) {
     EXPECT_EQ(asked, QStringList{GetText(1680)});
     // Goodbye first; the window stays, so it greets the other copies again.
     EXPECT_EQ(told, (QStringList{QStringLiteral("ADEU"), QStringLiteral("HOLA")}));
-    // Yes while the project cannot be written keeps it open.
+    // Yes asks where to save a project that has no file yet; when that is
+    // cancelled nothing is written and the window stays.
+    ASSERT_FALSE(AddSquareLayer().isEmpty());
+    Session().Modified = true;
     answer = QMessageBox::Yes;
     EXPECT_FALSE(window->close());
-    int saved = 0;
-    Services().SaveProject = [&](bool saveAs) {
-        EXPECT_FALSE(saveAs);
-        ++saved;
-        return false;
-    };
-    EXPECT_FALSE(window->close());
-    EXPECT_EQ(saved, 1);
-    Services().SaveProject = [&](bool) {
-        ++saved;
-        return true;
-    };
+    EXPECT_EQ(projectFilesAsked, QList<bool>{true});
+    // Written: the window closes.
+    fileAnswer = dir.filePath(QStringLiteral("kept.pjk"));
     EXPECT_TRUE(window->close());
-    EXPECT_EQ(saved, 2);
+    EXPECT_TRUE(QFileInfo::exists(fileAnswer));
 }
 
 TEST_F(ShellTest, CloseWithoutSavingDiscards) {
