@@ -8,10 +8,10 @@ cd "$(dirname "$0")/.."
 viewer=${1:-build/release/app/korvalen}
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/config/Valmora" "$home/runtime"
+mkdir -p "$home/config/Valmora" "$home/runtime" "$home/data"
 chmod 700 "$home/runtime"
 printf '[General]\nIdioma=3\n' >"$home/config/Valmora/Korvalen.conf"
-export XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime"
+export XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" XDG_DATA_HOME="$home/data"
 run=()
 if command -v xvfb-run >/dev/null; then
   run=(xvfb-run -a -s "-screen 0 1600x1000x24")
