@@ -46,16 +46,11 @@ int main(int argc, char* argv[]) {
 
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption screenshot(
-        QStringLiteral("screenshot"),
-        QStringLiteral("Render the main window to a PNG file once shown, then exit."),
-        QStringLiteral("FILE"));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"), korvalen::GetText(1740),
+                                        QStringLiteral("FILE"));
     parser.addOption(screenshot);
-    const QCommandLineOption add(
-        QStringLiteral("add"),
-        QStringLiteral("Add the layers of a file or folder as if dropped on the map and switch "
-                       "them on (repeatable)."),
-        QStringLiteral("PATH"));
+    const QCommandLineOption add(QStringLiteral("add"), korvalen::GetText(1741),
+                                 QStringLiteral("PATH"));
     parser.addOption(add);
     const QCommandLineOption render(QStringLiteral("render"), korvalen::GetText(1736),
                                     QStringLiteral("PROJECT"));
@@ -66,7 +61,7 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption extent(QStringLiteral("extent"), korvalen::GetText(1739),
                                     QStringLiteral("XMIN,YMIN,XMAX,YMAX"));
     parser.addOptions({render, output, size, extent});
-    parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("Project to open."));
+    parser.addPositionalArgument(QStringLiteral("project"), korvalen::GetText(1742));
     parser.process(app);
 
     if (parser.isSet(render)) {

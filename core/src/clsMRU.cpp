@@ -13,7 +13,7 @@ void clsMRU::SetMaxMRUs(int value) {
     }
     max_ = value;
     while (Count() > max_) {
-        entries_.removeLast();
+        entries_.RemoveAt(Count());
     }
 }
 
@@ -21,7 +21,7 @@ QString clsMRU::Item(int lIndex) const {
     if (lIndex < 1 || lIndex > Count()) {
         return QString();
     }
-    return entries_[lIndex - 1];
+    return entries_.Value(lIndex);
 }
 
 bool clsMRU::Add(const QString& sArxiu) {
@@ -33,20 +33,29 @@ bool clsMRU::Add(const QString& sArxiu) {
         return false;
     }
     const QString full = ResolveUNC(FullPath(sArxiu));
-    entries_.removeAll(full);
-    entries_.prepend(full);
+    if (const int listed = entries_.IndexOf(full); listed > 0) {
+        entries_.RemoveAt(listed);
+    }
+    entries_.Add(full, full, Count() > 0 ? 1 : 0);
     while (Count() > max_) {
-        entries_.removeLast();
+        entries_.RemoveAt(Count());
     }
     return true;
+}
+
+QStringList clsMRU::Paths() const {
+    QStringList paths;
+    for (const QString& path : entries_) {
+        paths << path;
+    }
+    return paths;
 }
 
 bool clsMRU::Remove(int lIndex) {
     if (lIndex < 1 || lIndex > Count()) {
         return false;
     }
-    entries_.removeAt(lIndex - 1);
-    return true;
+    return entries_.RemoveAt(lIndex);
 }
 
 QString clsMRU::MenuCaption(const QString& base, const QString& path) {

@@ -507,7 +507,7 @@ void frmPpal::closeEvent(QCloseEvent* event) {
     closing_ = true;
     // Unload.
     CloseCurrentProject();
-    AppSettings().RecentProjects = RecentProjects().Entries();
+    AppSettings().RecentProjects = RecentProjects().Paths();
     WriteSettings();
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {

@@ -21,16 +21,13 @@ void clsZooms::SetMax(int value) {
 }
 
 void clsZooms::Clear() {
-    extents_.clear();
+    extents_.Clear();
     position_ = 0;
     navigating_ = false;
 }
 
 engine::Rectangle clsZooms::Item(int position) const {
-    if (position < 1 || position > Count()) {
-        return engine::Rectangle::Nothing();
-    }
-    return extents_[position - 1];
+    return extents_.Value(position, engine::Rectangle::Nothing());
 }
 
 void clsZooms::AfterLayerDraw(int index) {
@@ -52,17 +49,19 @@ void clsZooms::Record(std::size_t layerCount, const engine::Rectangle& extent) {
         return;
     }
     if (position_ != 0) {
-        const engine::Rectangle& current = extents_[position_ - 1];
+        const engine::Rectangle current = Item(position_);
         if (current.Left == extent.Left && current.Right == extent.Right &&
             current.Top == extent.Top && current.Bottom == extent.Bottom) {
             return;
         }
     }
-    extents_.resize(position_);
-    extents_.append(extent);
+    while (Count() > position_) {
+        extents_.RemoveAt(Count());  // the views ahead are dropped
+    }
+    extents_.Add(extent);
     position_ = Count();
     while (Count() > max_) {
-        extents_.removeFirst();
+        extents_.RemoveAt(1);
         --position_;
     }
     emit Refresh();
@@ -74,7 +73,7 @@ void clsZooms::Show(int position) {
     if (map_ != nullptr) {
         // Only a redraw of a changed view clears the flag again; an unchanged
         // extent would leave it set and swallow the next real recording.
-        const engine::Rectangle target = extents_[position - 1];
+        const engine::Rectangle target = Item(position);
         navigating_ = !(map_->Extent() == target);
         map_->SetExtent(target);
     }

@@ -3,8 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include <QList>
-
+#include "engine/KeyedCollection.h"
 #include "engine/Shapes.h"
 
 namespace engine {
@@ -36,9 +35,9 @@ public:
 
     void Clear();
     bool IsFirst() const { return position_ == 1; }
-    bool IsLast() const { return position_ == static_cast<int>(extents_.size()); }
+    bool IsLast() const { return position_ == extents_.Count(); }
     int Position() const { return position_; }
-    int Count() const { return static_cast<int>(extents_.size()); }
+    int Count() const { return extents_.Count(); }
     // The recorded extent at a 1-based position; an empty rectangle outside.
     engine::Rectangle Item(int position) const;
 
@@ -58,7 +57,7 @@ private:
 
     QPointer<engine::Map> map_;
     QMetaObject::Connection connection_;
-    QList<engine::Rectangle> extents_;
+    engine::KeyedCollection<engine::Rectangle> extents_;  // without keys, oldest first
     int position_ = 0;
     int max_ = 4;
     bool navigating_ = false;
