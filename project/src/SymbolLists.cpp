@@ -105,7 +105,7 @@ void ReadTrueTypeItems(ListItems& items, engine::Symbol& symbol) {
     items.Read(symbol.Font.Bold, Flag);
     items.Read(symbol.Font.Italic, Flag);
     items.Read(symbol.CharacterIndex, Whole);
-    items.Skip(1);  // centred on the character's ascent: the painter always centres
+    items.Read(symbol.CenterOnAscent, Flag);
     items.Read(symbol.Rotation, [](const QString& item) { return LeadingNumber(item); });
 }
 
@@ -187,7 +187,7 @@ QString WriteSymbolList(const engine::Symbol& symbol, const QString& legend, con
         p.Add(symbol.Font.Bold);
         p.Add(symbol.Font.Italic);
         p.Add(symbol.CharacterIndex);
-        p.Add(false);
+        p.Add(symbol.CenterOnAscent);
         p.Add(symbol.Rotation);
     }
     p.Add(value);

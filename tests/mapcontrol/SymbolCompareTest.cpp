@@ -33,6 +33,7 @@ TEST(SymbolCompare, EverySymbolPropertyCounts) {
         {{"type", [](auto& s) { s.SymbolType = 2; }},
          {"colour", [](auto& s) { s.Color = 5; }},
          {"character", [](auto& s) { s.CharacterIndex = 65; }},
+         {"centred on the ascent", [](auto& s) { s.CenterOnAscent = true; }},
          {"outline colour", [](auto& s) { s.OutlineColor = 5; }},
          {"outline", [](auto& s) { s.Outline = !s.Outline; }},
          {"size", [](auto& s) { s.Size = 9; }},

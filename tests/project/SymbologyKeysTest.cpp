@@ -178,6 +178,8 @@ TEST_F(SymbologyKeysTest, SymbolLists) {
     engine::Symbol marker;
     marker.Style = 4;
     marker.Font.Name = "Wingdings";
+    marker.CenterOnAscent = true;
+    marker.Rotation = 12.5;
     EXPECT_EQ(WriteSymbolList(marker, QStringLiteral("a, b"), QStringLiteral("v")).count(u',') + 1,
               15);
     engine::Symbol line;
@@ -189,6 +191,8 @@ TEST_F(SymbologyKeysTest, SymbolLists) {
                    &legend, nullptr);
     EXPECT_EQ(legend, QStringLiteral("North, South"));
     EXPECT_EQ(back.Font.Name, "Wingdings");
+    EXPECT_TRUE(back.CenterOnAscent);
+    EXPECT_DOUBLE_EQ(back.Rotation, 12.5);
 }
 
 TEST_F(SymbologyKeysTest, SymbolListColoursAndQuotedLegends) {

@@ -21,11 +21,14 @@ enum class SymbolKind : int { Marker = 0, Line = 1, Fill = 2 };
 /// How a vector layer's features are drawn when no renderer says otherwise. Plain data;
 /// colours are 24-bit numbers blue × 65536 + green × 256 + red. `Style` is the marker, line or
 /// fill style number of the symbol kind; `CharacterIndex` and `Font` describe true-type
-/// markers; `Rotation` is in degrees.
+/// markers, and `CenterOnAscent` tells whether such a marker was set to centre on the
+/// character's ascent (kept for the project file; the painter always centres the glyph's
+/// box); `Rotation` is in degrees.
 struct Symbol {
     int SymbolType = static_cast<int>(SymbolKind::Marker);
     std::uint32_t Color = 0;
     int CharacterIndex = 0;
+    bool CenterOnAscent = false;
     std::uint32_t OutlineColor = 0;
     bool Outline = true;
     int Size = 1;

@@ -102,9 +102,9 @@ bool SameFont(const Font& a, const Font& b) {
 
 bool SameSymbol(const Symbol& a, const Symbol& b) {
     return a.SymbolType == b.SymbolType && a.Color == b.Color &&
-           a.CharacterIndex == b.CharacterIndex && a.OutlineColor == b.OutlineColor &&
-           a.Outline == b.Outline && a.Size == b.Size && a.Style == b.Style &&
-           a.Rotation == b.Rotation && SameFont(a.Font, b.Font);
+           a.CharacterIndex == b.CharacterIndex && a.CenterOnAscent == b.CenterOnAscent &&
+           a.OutlineColor == b.OutlineColor && a.Outline == b.Outline && a.Size == b.Size &&
+           a.Style == b.Style && a.Rotation == b.Rotation && SameFont(a.Font, b.Font);
 }
 
 bool SameTextSymbol(const TextSymbol& a, const TextSymbol& b) {
