@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -144,6 +145,12 @@ bool clsDatFile::Escriure(double nValor, std::optional<double> x, std::optional<
 bool clsDatFile::writeHeader() {
     uint8_t bytes[kHeaderSize];
     encodeHeader(bytes);
+    // A header that would not change is left alone, so that grids only read
+    // keep their modification time.
+    uint8_t stored[kHeaderSize];
+    if (detail::readAt(m_fd, stored, kHeaderSize, 0) &&
+        std::memcmp(stored, bytes, kHeaderSize) == 0)
+        return true;
     return detail::writeAt(m_fd, bytes, kHeaderSize, 0);
 }
 

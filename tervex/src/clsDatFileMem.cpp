@@ -149,10 +149,15 @@ bool clsDatFileMem::Tancar() {
         return false;
     uint8_t bytes[kHeaderSize];
     encodeHeader(bytes);
-    const int64_t offset = m_map->Offset();
-    m_map->Offset(0);
-    m_map->PutRng(bytes, kHeaderSize);
-    m_map->Offset(offset);
+    // Writing the same bytes would still dirty the mapped page and touch the
+    // file's modification time: an unchanged header is left alone.
+    if (!m_map->inside(0, kHeaderSize) ||
+        std::memcmp(m_map->BaseAddress(), bytes, kHeaderSize) != 0) {
+        const int64_t offset = m_map->Offset();
+        m_map->Offset(0);
+        m_map->PutRng(bytes, kHeaderSize);
+        m_map->Offset(offset);
+    }
     m_map->UnMapFile();
     m_open = false;
     return true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -202,7 +203,7 @@ TEST(GridFile, BadMagicOrDamagedHeaderIsRefused) {
     EXPECT_FALSE(grid.Escriure(1));
 }
 
-TYPED_TEST(GridTest, ReopenReadAllRewritesSameHeader) {
+TYPED_TEST(GridTest, ReopenReadAllKeepsHeaderAndModificationTime) {
     TempDir dir;
     const std::string path = dir.file("g.dat");
     {
@@ -217,6 +218,9 @@ TYPED_TEST(GridTest, ReopenReadAllRewritesSameHeader) {
         grid.Tancar();
     }
     const auto before = test::readBytes(path);
+    // Dated in the past, so that any write would show in the time.
+    const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+    std::filesystem::last_write_time(path, past);
     TypeParam grid;
     ASSERT_TRUE(grid.Inicialitza(path));
     EXPECT_FALSE(grid.Inicialitza(path));  // already open
@@ -229,6 +233,15 @@ TYPED_TEST(GridTest, ReopenReadAllRewritesSameHeader) {
     EXPECT_EQ(grid.x1(), 10.5);
     grid.Tancar();
     EXPECT_EQ(test::readBytes(path), before);
+    EXPECT_EQ(std::filesystem::last_write_time(path), past);
+    // A changed header is written back.
+    ASSERT_TRUE(grid.Inicialitza(path));
+    grid.Comment("relief");
+    grid.Tancar();
+    EXPECT_NE(test::readBytes(path), before);
+    TypeParam again;
+    ASSERT_TRUE(again.Inicialitza(path));
+    EXPECT_EQ(again.Comment().substr(0, 6), "relief");
 }
 
 TEST(GridFile, StreamAndMappedFilesAreInterchangeable) {
