@@ -7,8 +7,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -516,71 +514,6 @@ void frmPpal::closeEvent(QCloseEvent* event) {
         }
     }
     event->accept();
-}
-
-// --- dialogs ------------------------------------------------------------------
-
-void frmPpal::Notice(const QString& text) {
-    if (dialogs_.Notice) {
-        dialogs_.Notice(text);
-    } else {
-        ErrorNotice(text);
-    }
-}
-
-void frmPpal::NotAvailable() {
-    if (dialogs_.NotAvailable) {
-        dialogs_.NotAvailable();
-    } else {
-        NotAvailableNotice();
-    }
-}
-
-QMessageBox::StandardButton frmPpal::Ask(const QString& text, const QString& title,
-                                         QMessageBox::StandardButtons buttons) {
-    if (dialogs_.Ask) {
-        return dialogs_.Ask(text, title, buttons);
-    }
-    MessageBoxType type;
-    type.icon = QMessageBox::Question;
-    type.buttons = buttons;
-    return TimedMessageBox(this, text, title, type);
-}
-
-QString frmPpal::OpenFileDialog(const QString& title, const QString& filter,
-                                const QString& initial) {
-    if (dialogs_.OpenFile) {
-        return dialogs_.OpenFile(title, filter, initial);
-    }
-    return QFileDialog::getOpenFileName(this, title, initial, filter, nullptr,
-                                        QFileDialog::ReadOnly);
-}
-
-QString WithDefaultExtension(const QString& file, const QString& extension) {
-    if (file.isEmpty() || extension.isEmpty() ||
-        !GetExtension(QFileInfo(file).fileName()).isEmpty()) {
-        return file;
-    }
-    return file + QLatin1Char('.') + extension;
-}
-
-QString frmPpal::SaveFileDialog(const QString& title, const QString& filter, const QString& initial,
-                                const QString& defaultExtension) {
-    if (dialogs_.SaveFile) {
-        return WithDefaultExtension(dialogs_.SaveFile(title, filter, initial), defaultExtension);
-    }
-    // The dialog adds the extension itself, so that the question before an
-    // existing file is overwritten concerns the file that will be written.
-    QFileDialog dialog(this, title, QString(), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(defaultExtension);
-    if (!initial.isEmpty()) {
-        dialog.selectFile(initial);
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return QString();
-    }
-    return WithDefaultExtension(dialog.selectedFiles().constFirst(), defaultExtension);
 }
 
 // --- entry points -------------------------------------------------------------
