@@ -429,6 +429,12 @@ TEST_F(ProjectFileTest, ClosingAnUnpackedProjectDeletesItsFolder) {
 }
 
 TEST_F(ProjectFileTest, EcwEntriesAreKeptThroughSaves) {
+    // A project with no map layers is not closed by the next opening; its
+    // entries must not pass into the next project.
+    ASSERT_TRUE(OpenProject(
+        WriteProject(QStringLiteral("only.pjk"),
+                     {"[Projecte]", "Tipus=PJK11", "NumCapes=0", "ECWFile1=only.ecw,1,1,0"})));
+    ASSERT_EQ(ProjectEcwEntries().size(), 1);
     const QString path = WriteProject(
         QStringLiteral("ecw.pjk"),
         {"[Projecte]", "Tipus=PJK11", "NumCapes=1", "ECWFile1=data\\mosaic.ecw,1,0,2",
