@@ -52,6 +52,12 @@ TEST_F(SymbologyKeysTest, UniqueValuesFollowTheData) {
         {{"Camp=KIND", "Symbol1=\"First\",2,0,1,1,1,0,", "Symbol2=\"\",2,0,2,1,1,0,"},
          3,
          {"First", "B", "C"}},
+        // A class with an empty legend text keeps its entry, so the texts
+        // stay beside the pictures of their own classes.
+        {{"Camp=KIND", "ValueCount=3", "Symbol1=\"\",2,0,1,1,1,0,A", "Symbol2=\"b\",2,0,2,1,1,0,B",
+          "Symbol3=\"c\",2,0,3,1,1,0,C"},
+         3,
+         {"", "b", "c"}},
         // A count of 0: no classes at all.
         {{"Camp=KIND", "ValueCount=0"}, 0, {}},
         // A field that is gone: single symbol.
@@ -77,6 +83,39 @@ TEST_F(SymbologyKeysTest, UniqueValuesFollowTheData) {
             legend << RecordAt(0)->legend.Value(i);
         }
         EXPECT_EQ(legend, c.legend);
+        CloseProject();
+    }
+}
+
+TEST_F(SymbologyKeysTest, RenderersWithoutTheirFieldAreSavedAsSingleSymbols) {
+    const QStringList cases[] = {
+        {"Render=1", "Camp=GONE", "ValueCount=1", "Symbol1=\"a\",2,0,1,1,1,0,A"},
+        {"Render=2", "Camp=GONE", "Grups=3"},
+        {"Render=3", "DDRCamp=GONE", "DDRTamany=2", "DDRColor=255", "DDRDrawBackground=1",
+         "DDRFactor=5"},
+    };
+    for (const QStringList& keys : cases) {
+        SCOPED_TRACE(keys.join(QLatin1Char(' ')).toStdString());
+        const QStringList lines = QStringList{"[Projecte]",
+                                              "Tipus=PJK11",
+                                              "NumCapes=1",
+                                              "[Capa0]",
+                                              "Arxiu=data/zones.shp",
+                                              "Tipus=23",
+                                              "Symbol0=\"Zones\",2,0,0,1,1,0,"} +
+                                  keys;
+        ASSERT_TRUE(OpenProject(WriteProject(QStringLiteral("gone.pjk"), lines)));
+        EXPECT_EQ(Vector(0)->Renderer, nullptr);
+        EXPECT_EQ(RecordAt(0)->rendererKind, RenderSingleSymbol);
+        EXPECT_EQ(RecordAt(0)->legend.Value(1), QStringLiteral("Zones"));
+        // Saved and opened again, the layer is still there with its symbol.
+        ASSERT_TRUE(SaveProject(project_));
+        CloseProject();
+        notices_.clear();
+        ASSERT_TRUE(OpenProject(project_));
+        EXPECT_TRUE(notices_.isEmpty()) << notices_.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(map_->Layers().Count(), 1u);
+        EXPECT_EQ(RecordAt(0)->rendererKind, RenderSingleSymbol);
         CloseProject();
     }
 }
