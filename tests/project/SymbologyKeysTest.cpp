@@ -120,6 +120,53 @@ TEST_F(SymbologyKeysTest, RenderersWithoutTheirFieldAreSavedAsSingleSymbols) {
     }
 }
 
+TEST_F(SymbologyKeysTest, LabelsAndSingleSymbolsByTheStoredKind) {
+    enum Drawn { Nothing, Values, Placer, Labels };
+    struct Case {
+        QStringList keys;
+        bool labeled;
+        Drawn drawn;
+        bool storedSymbol;  // the layer's symbol is the one of "Symbol0"
+        const char* legend;
+    };
+    const Case cases[] = {
+        // Labels without dynamic placement cannot sit on a thematic renderer.
+        {{"Render=1", "Camp=KIND", "Labeled=1", "LblDynamic=0", "LblField=NAME"},
+         false,
+         Values,
+         true,
+         "Kind A"},
+        {{"Render=0", "Labeled=1", "LblDynamic=0", "LblField=NAME"}, true, Labels, true, "Zones"},
+        {{"Render=1", "Camp=KIND", "Labeled=1", "LblField=NAME"}, true, Placer, true, "Kind A"},
+        // A symbol stored for another shape type is not this layer's.
+        {{"Tipus=21"}, false, Nothing, false, "zones.shp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.join(QLatin1Char(' ')).toStdString());
+        const QStringList lines = QStringList{"[Projecte]", "Tipus=PJK11", "NumCapes=1", "[Capa0]",
+                                              "Arxiu=data/zones.shp"} +
+                                  c.keys +
+                                  QStringList{"Tipus=23", "Symbol0=\"Zones\",2,5,255,1,1,0,",
+                                              "Symbol1=\"Kind A\",2,0,1,1,1,0,A"};
+        ASSERT_TRUE(OpenProject(WriteProject(QStringLiteral("kinds.pjk"), lines)));
+        const engine::MapLayer* layer = Vector(0);
+        EXPECT_EQ(RecordAt(0)->labeled, c.labeled);
+        EXPECT_EQ(RecordAt(0)->legend.Value(1), QString::fromUtf8(c.legend));
+        EXPECT_EQ(layer->Symbol.Style == 5, c.storedSymbol);
+        const engine::Renderer* renderer = layer->Renderer.get();
+        const auto* placer = dynamic_cast<const engine::LabelPlacer*>(renderer);
+        const engine::Renderer* thematic =
+            placer != nullptr ? placer->BackgroundRenderer.get() : renderer;
+        EXPECT_EQ(placer != nullptr, c.drawn == Placer);
+        EXPECT_EQ(dynamic_cast<const engine::LabelRenderer*>(renderer) != nullptr,
+                  c.drawn == Labels);
+        EXPECT_EQ(dynamic_cast<const engine::ValueMapRenderer*>(thematic) != nullptr,
+                  c.drawn == Values || c.drawn == Placer);
+        EXPECT_EQ(renderer == nullptr, c.drawn == Nothing);
+        CloseProject();
+    }
+}
+
 TEST_F(SymbologyKeysTest, ClassBreaksAreRecomputedFromTheData) {
     ASSERT_TRUE(OpenProject(
         WriteProject(QStringLiteral("cb.pjk"),
