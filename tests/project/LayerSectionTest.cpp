@@ -221,6 +221,15 @@ TEST_F(LayerSectionTest, DocumentationFilesTravelWithTheData) {
     clsINI djk(data_ + QStringLiteral("/zones.djk"), QStringLiteral("DATA"));
     EXPECT_FALSE(djk.Read(QStringLiteral("Symbol3")).has_value());
     EXPECT_FALSE(djk.Read(QStringLiteral("Arxiu")).has_value());
+    // A write that cannot be done (its scratch file is blocked by a folder of
+    // that name) reports 1440 and leaves the previous file whole.
+    const QByteArray written = ReadAll(data_ + QStringLiteral("/zones.djk"));
+    ASSERT_TRUE(QDir().mkpath(data_ + QStringLiteral("/zones.djk.new/x")));
+    values->SetValueCount(1);
+    EXPECT_FALSE(WriteDocumentationFile(id));
+    EXPECT_EQ(notices_.last(), GetText(1440));
+    EXPECT_EQ(ReadAll(data_ + QStringLiteral("/zones.djk")), written);
+    ASSERT_TRUE(QDir(data_ + QStringLiteral("/zones.djk.new")).removeRecursively());
     CloseProject();
     // Added again from its file: the documentation file gives its look.
     const QString again = AddLayerFromFile(zones);
