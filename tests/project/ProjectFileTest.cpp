@@ -228,7 +228,8 @@ TEST_F(ProjectFileTest, MissingSectionsExtentAndMerge) {
     // XMin = 0: the full extent is shown.
     EXPECT_LE(map_->Extent().Left, 0.0);
     EXPECT_GE(map_->Extent().Right, 100.0);
-    // Merging puts the other project's layers on top, keeps name and path.
+    // Merging puts the other project's layers on top, keeps name, path and
+    // the modified mark.
     const QString other =
         WriteProject(QStringLiteral("other.pjk"),
                      {"[Projecte]", "Tipus=PJK11", "NumCapes=2", "Nom=Other", "[Capa0]",
@@ -241,6 +242,7 @@ TEST_F(ProjectFileTest, MissingSectionsExtentAndMerge) {
     EXPECT_EQ(map_->Layers().Item(std::size_t{1})->Name, "roads (2)");
     EXPECT_EQ(Session().ProjectName, QStringLiteral("Gaps"));
     EXPECT_EQ(Session().ProjectPath, path);
+    EXPECT_FALSE(Session().Modified);
     // Answering No closes the current project first.
     answers_.push_back(QMessageBox::No);
     ASSERT_TRUE(OpenProject(other));
