@@ -282,13 +282,13 @@ bool ReadClassBreaks(const clsINI& ini, engine::MapLayer& layer, LayerRecord& re
     layer.Renderer = renderer;
     engine::KeyedCollection<QString> legend;
     for (int i = 0; i <= breaks; ++i) {
+        QString text;
         if (const auto list = ini.Read(Key("Symbol", i + 1))) {
-            QString text;
             ReadSymbolList(*list, version, renderer->Symbol(i), &text, nullptr);
-            if (!text.isEmpty()) {
-                legend.Add(text);
-            }
         }
+        // Every class has its entry, an empty one too, so each text stays
+        // beside the picture of its own class.
+        legend.Add(text);
     }
     record.legend = legend;
     return true;

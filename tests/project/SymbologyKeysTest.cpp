@@ -179,7 +179,10 @@ TEST_F(SymbologyKeysTest, ClassBreaksAreRecomputedFromTheData) {
     // AREA runs from 10 to 50: equal intervals of 8.
     EXPECT_EQ(breaks->Break(0), 18);
     EXPECT_EQ(breaks->Break(3), 42);
-    EXPECT_EQ(RecordAt(0)->legend.Count(), 1);
+    // One legend entry per class, so the stored text stays with its class.
+    ASSERT_EQ(RecordAt(0)->legend.Count(), 5);
+    EXPECT_EQ(RecordAt(0)->legend.Value(1), QString());
+    EXPECT_EQ(RecordAt(0)->legend.Value(5), QStringLiteral("top"));
     EXPECT_EQ(breaks->Symbol(4).Color, 255u);
 }
 
