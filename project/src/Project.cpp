@@ -210,6 +210,9 @@ bool LoadProject(const QString& path, bool merge) {
     engine::Map* map = registry.Map();
     engine::Rectangle extent = map != nullptr ? map->Extent() : engine::Rectangle();
     if (!merge) {
+        // The view may still hold the entries of a project without map layers,
+        // which opening does not close first; they are not this project's.
+        ProjectEcwEntries().clear();
         session.ProjectName = ini.GetValue(QStringLiteral("Nom"), "");
         session.ProjectTag = ini.GetValue(QStringLiteral("Tag"), "");
         extent.Left = ini.GetValue(QStringLiteral("XMin"), 0.0);

@@ -218,11 +218,13 @@ bool ReadUniqueValues(const clsINI& ini, engine::MapLayer& layer, LayerRecord& r
         if (!automatic) {
             renderer->SetValue(kept, value.toStdString());
         }
-        if (!text.isEmpty()) {
-            if (automatic && kept < legend.size()) {
+        if (!automatic) {
+            // An empty text keeps its entry too (the class of the empty value
+            // has one), so every entry stays beside the picture of its class.
+            legend << text;
+        } else if (!text.isEmpty()) {
+            if (kept < legend.size()) {
                 legend[kept] = text;
-            } else if (kept <= legend.size()) {
-                legend.insert(kept, text);
             } else {
                 legend << text;
             }
@@ -280,19 +282,21 @@ bool ReadClassBreaks(const clsINI& ini, engine::MapLayer& layer, LayerRecord& re
     layer.Renderer = renderer;
     engine::KeyedCollection<QString> legend;
     for (int i = 0; i <= breaks; ++i) {
+        QString text;
         if (const auto list = ini.Read(Key("Symbol", i + 1))) {
-            QString text;
             ReadSymbolList(*list, version, renderer->Symbol(i), &text, nullptr);
-            if (!text.isEmpty()) {
-                legend.Add(text);
-            }
         }
+        // Every class has its entry, an empty one too, so each text stays
+        // beside the picture of its own class.
+        legend.Add(text);
     }
     record.legend = legend;
     return true;
 }
 
-bool ReadDotDensity(const clsINI& ini, engine::MapLayer& layer) {
+// False when a key is missing; `drawn` tells whether the renderer was set
+// (its field exists).
+bool ReadDotDensity(const clsINI& ini, engine::MapLayer& layer, bool& drawn) {
     const auto field = ini.Read(QStringLiteral("DDRCamp"));
     const auto size = ini.Read(QStringLiteral("DDRTamany"));
     const auto colour = ini.Read(QStringLiteral("DDRColor"));
@@ -307,7 +311,8 @@ bool ReadDotDensity(const clsINI& ini, engine::MapLayer& layer) {
     renderer->DotColor = ColourFromNumber(ini.GetValue(QStringLiteral("DDRColor"), 0.0));
     renderer->DrawBackground = ini.GetValue(QStringLiteral("DDRDrawBackground"), false);
     renderer->DotValue = ini.GetValue(QStringLiteral("DDRFactor"), 0.0);
-    if (HasField(layer, *field)) {
+    drawn = HasField(layer, *field);
+    if (drawn) {
         layer.Renderer = renderer;
     }
     return true;
@@ -399,26 +404,35 @@ bool ReadLabels(const clsINI& ini, engine::MapLayer& layer, LayerRecord& record)
 
 bool ReadRendererAndLabels(const clsINI& ini, engine::MapLayer& layer, LayerRecord& record,
                            const QString& singleLegend, int version) {
+    bool fellBack = false;
     bool single = true;
     switch (record.rendererKind) {
         case RenderUniqueValues:
-            single = !ReadUniqueValues(ini, layer, record, version);
+            fellBack = !ReadUniqueValues(ini, layer, record, version);
+            single = fellBack;
             break;
         case RenderClassBreaks:
-            single = !ReadClassBreaks(ini, layer, record, version);
+            fellBack = !ReadClassBreaks(ini, layer, record, version);
+            single = fellBack;
             break;
-        case RenderDotDensity:
-            if (!ReadDotDensity(ini, layer)) {
+        case RenderDotDensity: {
+            // Without its field the layer draws its single symbol and is saved
+            // as such: a section saying dot density without the dot keys could
+            // not be read again.
+            bool drawn = false;
+            if (!ReadDotDensity(ini, layer, drawn)) {
                 return false;
             }
+            fellBack = !drawn;
             break;
+        }
         default:
             break;
     }
+    if (fellBack) {
+        record.rendererKind = RenderSingleSymbol;
+    }
     if (single) {
-        if (record.rendererKind != RenderDotDensity) {
-            record.rendererKind = RenderSingleSymbol;
-        }
         record.legend.Clear();
         record.legend.Add(singleLegend);
     }

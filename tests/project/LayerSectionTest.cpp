@@ -171,6 +171,18 @@ TEST_F(LayerSectionTest, ImageSectionsAndQueryableRasters) {
     EXPECT_EQ(Registry().QueryableRaster(), Registry().IndexOf(RecordAt(0)->id));
     // "Linked" with an empty join field reads as not linked.
     EXPECT_FALSE(RecordAt(2)->linked);
+    // Marked queryable, but no value raster to be found (a 24-bit bitmap, no
+    // grid beside it): not queryable, and no queryable raster at all.
+    CloseProject();
+    ASSERT_TRUE(WriteBmp(data_ + QStringLiteral("/photo.bmp"), 2, 2, {10, 20, 30, 40}, false));
+    ASSERT_TRUE(WriteWorldFile(data_ + QStringLiteral("/photo.bpw"), 1, 0.5, 1.5));
+    ASSERT_TRUE(
+        OpenProject(WriteProject(QStringLiteral("photo.pjk"),
+                                 {"[Projecte]", "Tipus=PJK11", "NumCapes=1", "[Capa0]",
+                                  "Arxiu=data/photo.bmp", "Consultable=1", "DATFile=none.dat"})));
+    EXPECT_EQ(RecordAt(0)->rasterKind, RasterNone);
+    EXPECT_FALSE(RecordAt(0)->queryable);
+    EXPECT_EQ(Registry().QueryableRaster(), 0);
 }
 
 TEST_F(LayerSectionTest, DamagedValueTablesAreNotAttached) {
@@ -209,6 +221,15 @@ TEST_F(LayerSectionTest, DocumentationFilesTravelWithTheData) {
     clsINI djk(data_ + QStringLiteral("/zones.djk"), QStringLiteral("DATA"));
     EXPECT_FALSE(djk.Read(QStringLiteral("Symbol3")).has_value());
     EXPECT_FALSE(djk.Read(QStringLiteral("Arxiu")).has_value());
+    // A write that cannot be done (its scratch file is blocked by a folder of
+    // that name) reports 1440 and leaves the previous file whole.
+    const QByteArray written = ReadAll(data_ + QStringLiteral("/zones.djk"));
+    ASSERT_TRUE(QDir().mkpath(data_ + QStringLiteral("/zones.djk.new/x")));
+    values->SetValueCount(1);
+    EXPECT_FALSE(WriteDocumentationFile(id));
+    EXPECT_EQ(notices_.last(), GetText(1440));
+    EXPECT_EQ(ReadAll(data_ + QStringLiteral("/zones.djk")), written);
+    ASSERT_TRUE(QDir(data_ + QStringLiteral("/zones.djk.new")).removeRecursively());
     CloseProject();
     // Added again from its file: the documentation file gives its look.
     const QString again = AddLayerFromFile(zones);

@@ -228,7 +228,8 @@ TEST_F(ProjectFileTest, MissingSectionsExtentAndMerge) {
     // XMin = 0: the full extent is shown.
     EXPECT_LE(map_->Extent().Left, 0.0);
     EXPECT_GE(map_->Extent().Right, 100.0);
-    // Merging puts the other project's layers on top, keeps name and path.
+    // Merging puts the other project's layers on top, keeps name, path and
+    // the modified mark.
     const QString other =
         WriteProject(QStringLiteral("other.pjk"),
                      {"[Projecte]", "Tipus=PJK11", "NumCapes=2", "Nom=Other", "[Capa0]",
@@ -241,6 +242,7 @@ TEST_F(ProjectFileTest, MissingSectionsExtentAndMerge) {
     EXPECT_EQ(map_->Layers().Item(std::size_t{1})->Name, "roads (2)");
     EXPECT_EQ(Session().ProjectName, QStringLiteral("Gaps"));
     EXPECT_EQ(Session().ProjectPath, path);
+    EXPECT_FALSE(Session().Modified);
     // Answering No closes the current project first.
     answers_.push_back(QMessageBox::No);
     ASSERT_TRUE(OpenProject(other));
@@ -429,6 +431,12 @@ TEST_F(ProjectFileTest, ClosingAnUnpackedProjectDeletesItsFolder) {
 }
 
 TEST_F(ProjectFileTest, EcwEntriesAreKeptThroughSaves) {
+    // A project with no map layers is not closed by the next opening; its
+    // entries must not pass into the next project.
+    ASSERT_TRUE(OpenProject(
+        WriteProject(QStringLiteral("only.pjk"),
+                     {"[Projecte]", "Tipus=PJK11", "NumCapes=0", "ECWFile1=only.ecw,1,1,0"})));
+    ASSERT_EQ(ProjectEcwEntries().size(), 1);
     const QString path = WriteProject(
         QStringLiteral("ecw.pjk"),
         {"[Projecte]", "Tipus=PJK11", "NumCapes=1", "ECWFile1=data\\mosaic.ecw,1,0,2",

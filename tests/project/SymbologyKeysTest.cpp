@@ -52,6 +52,12 @@ TEST_F(SymbologyKeysTest, UniqueValuesFollowTheData) {
         {{"Camp=KIND", "Symbol1=\"First\",2,0,1,1,1,0,", "Symbol2=\"\",2,0,2,1,1,0,"},
          3,
          {"First", "B", "C"}},
+        // A class with an empty legend text keeps its entry, so the texts
+        // stay beside the pictures of their own classes.
+        {{"Camp=KIND", "ValueCount=3", "Symbol1=\"\",2,0,1,1,1,0,A", "Symbol2=\"b\",2,0,2,1,1,0,B",
+          "Symbol3=\"c\",2,0,3,1,1,0,C"},
+         3,
+         {"", "b", "c"}},
         // A count of 0: no classes at all.
         {{"Camp=KIND", "ValueCount=0"}, 0, {}},
         // A field that is gone: single symbol.
@@ -81,6 +87,86 @@ TEST_F(SymbologyKeysTest, UniqueValuesFollowTheData) {
     }
 }
 
+TEST_F(SymbologyKeysTest, RenderersWithoutTheirFieldAreSavedAsSingleSymbols) {
+    const QStringList cases[] = {
+        {"Render=1", "Camp=GONE", "ValueCount=1", "Symbol1=\"a\",2,0,1,1,1,0,A"},
+        {"Render=2", "Camp=GONE", "Grups=3"},
+        {"Render=3", "DDRCamp=GONE", "DDRTamany=2", "DDRColor=255", "DDRDrawBackground=1",
+         "DDRFactor=5"},
+    };
+    for (const QStringList& keys : cases) {
+        SCOPED_TRACE(keys.join(QLatin1Char(' ')).toStdString());
+        const QStringList lines = QStringList{"[Projecte]",
+                                              "Tipus=PJK11",
+                                              "NumCapes=1",
+                                              "[Capa0]",
+                                              "Arxiu=data/zones.shp",
+                                              "Tipus=23",
+                                              "Symbol0=\"Zones\",2,0,0,1,1,0,"} +
+                                  keys;
+        ASSERT_TRUE(OpenProject(WriteProject(QStringLiteral("gone.pjk"), lines)));
+        EXPECT_EQ(Vector(0)->Renderer, nullptr);
+        EXPECT_EQ(RecordAt(0)->rendererKind, RenderSingleSymbol);
+        EXPECT_EQ(RecordAt(0)->legend.Value(1), QStringLiteral("Zones"));
+        // Saved and opened again, the layer is still there with its symbol.
+        ASSERT_TRUE(SaveProject(project_));
+        CloseProject();
+        notices_.clear();
+        ASSERT_TRUE(OpenProject(project_));
+        EXPECT_TRUE(notices_.isEmpty()) << notices_.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(map_->Layers().Count(), 1u);
+        EXPECT_EQ(RecordAt(0)->rendererKind, RenderSingleSymbol);
+        CloseProject();
+    }
+}
+
+TEST_F(SymbologyKeysTest, LabelsAndSingleSymbolsByTheStoredKind) {
+    enum Drawn { Nothing, Values, Placer, Labels };
+    struct Case {
+        QStringList keys;
+        bool labeled;
+        Drawn drawn;
+        bool storedSymbol;  // the layer's symbol is the one of "Symbol0"
+        const char* legend;
+    };
+    const Case cases[] = {
+        // Labels without dynamic placement cannot sit on a thematic renderer.
+        {{"Render=1", "Camp=KIND", "Labeled=1", "LblDynamic=0", "LblField=NAME"},
+         false,
+         Values,
+         true,
+         "Kind A"},
+        {{"Render=0", "Labeled=1", "LblDynamic=0", "LblField=NAME"}, true, Labels, true, "Zones"},
+        {{"Render=1", "Camp=KIND", "Labeled=1", "LblField=NAME"}, true, Placer, true, "Kind A"},
+        // A symbol stored for another shape type is not this layer's.
+        {{"Tipus=21"}, false, Nothing, false, "zones.shp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.join(QLatin1Char(' ')).toStdString());
+        const QStringList lines = QStringList{"[Projecte]", "Tipus=PJK11", "NumCapes=1", "[Capa0]",
+                                              "Arxiu=data/zones.shp"} +
+                                  c.keys +
+                                  QStringList{"Tipus=23", "Symbol0=\"Zones\",2,5,255,1,1,0,",
+                                              "Symbol1=\"Kind A\",2,0,1,1,1,0,A"};
+        ASSERT_TRUE(OpenProject(WriteProject(QStringLiteral("kinds.pjk"), lines)));
+        const engine::MapLayer* layer = Vector(0);
+        EXPECT_EQ(RecordAt(0)->labeled, c.labeled);
+        EXPECT_EQ(RecordAt(0)->legend.Value(1), QString::fromUtf8(c.legend));
+        EXPECT_EQ(layer->Symbol.Style == 5, c.storedSymbol);
+        const engine::Renderer* renderer = layer->Renderer.get();
+        const auto* placer = dynamic_cast<const engine::LabelPlacer*>(renderer);
+        const engine::Renderer* thematic =
+            placer != nullptr ? placer->BackgroundRenderer.get() : renderer;
+        EXPECT_EQ(placer != nullptr, c.drawn == Placer);
+        EXPECT_EQ(dynamic_cast<const engine::LabelRenderer*>(renderer) != nullptr,
+                  c.drawn == Labels);
+        EXPECT_EQ(dynamic_cast<const engine::ValueMapRenderer*>(thematic) != nullptr,
+                  c.drawn == Values || c.drawn == Placer);
+        EXPECT_EQ(renderer == nullptr, c.drawn == Nothing);
+        CloseProject();
+    }
+}
+
 TEST_F(SymbologyKeysTest, ClassBreaksAreRecomputedFromTheData) {
     ASSERT_TRUE(OpenProject(
         WriteProject(QStringLiteral("cb.pjk"),
@@ -93,7 +179,10 @@ TEST_F(SymbologyKeysTest, ClassBreaksAreRecomputedFromTheData) {
     // AREA runs from 10 to 50: equal intervals of 8.
     EXPECT_EQ(breaks->Break(0), 18);
     EXPECT_EQ(breaks->Break(3), 42);
-    EXPECT_EQ(RecordAt(0)->legend.Count(), 1);
+    // One legend entry per class, so the stored text stays with its class.
+    ASSERT_EQ(RecordAt(0)->legend.Count(), 5);
+    EXPECT_EQ(RecordAt(0)->legend.Value(1), QString());
+    EXPECT_EQ(RecordAt(0)->legend.Value(5), QStringLiteral("top"));
     EXPECT_EQ(breaks->Symbol(4).Color, 255u);
 }
 
