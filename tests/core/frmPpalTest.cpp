@@ -554,6 +554,11 @@ TEST_F(MapToolsTest, ExtentHistoryEnablesItsCommands) {
     EXPECT_NEAR(map->Extent().Width(), third.Width(), third.Width() * 1e-9);
     EXPECT_TRUE(window->Button(QStringLiteral("zoomnext"))->isEnabled());
     EXPECT_TRUE(window->MenuItem(QStringLiteral("zoomnext"))->isEnabled());
+    // A later redraw of the same view (new symbols) keeps the steps ahead.
+    window->RunCommand(QStringLiteral("refresh"));
+    Redraw();
+    EXPECT_EQ(zooms.Position(), 3);
+    EXPECT_EQ(zooms.Count(), 4);
     window->RunCommand(QStringLiteral("zoomprevious"));
     Redraw();
     window->Tools().ZoomBy(3.0);
