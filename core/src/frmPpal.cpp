@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -426,6 +427,11 @@ void frmPpal::SetBusy(bool flag) {
     }
     Session().CancelRequested = false;
     Session().Busy = flag;
+    if (!flag && closeWhenIdle_) {
+        // Closed while busy: the close runs once the operation has returned.
+        closeWhenIdle_ = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
 }
 
 void frmPpal::OnZoomsRefresh() {
@@ -490,6 +496,15 @@ void frmPpal::ScaleBoxChosen(const QString& text) {
 }
 
 void frmPpal::closeEvent(QCloseEvent* event) {
+    if (Session().Busy) {
+        // A long operation is running inside this event (it lets window
+        // messages run): closing the project under it would pull its layers
+        // away. It is asked to stop, and the window closes once it has.
+        Session().CancelRequested = true;
+        closeWhenIdle_ = true;
+        event->ignore();
+        return;
+    }
     // QueryUnload: the other copies hear "ADEU" on every close request.
     if (Services().TellCopies) {
         Services().TellCopies(QStringLiteral("ADEU"));

@@ -246,6 +246,14 @@ TEST_F(ShellTest, ProgressCancelAndBusy) {
     window->ShowProgress(0, 10);
     EXPECT_FALSE(progress->isVisible());
     EXPECT_FALSE(cancel->isVisible());
+    // Closing while busy stops the operation; the window goes once it has.
+    window->SetBusy(true);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(Session().CancelRequested);
+    window->SetBusy(false);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(ShellTest, SelectionMessage) {

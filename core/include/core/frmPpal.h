@@ -244,6 +244,7 @@ private:
     bool progressShown_ = false;
     int minHeightTwips_ = 0;
     bool closing_ = false;
+    bool closeWhenIdle_ = false;  // a close asked while Busy
 };
 
 // The entry points other code calls on the main window; each does nothing
