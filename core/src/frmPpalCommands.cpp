@@ -443,7 +443,7 @@ void frmPpal::ShowLayersCommand() {
 
 void frmPpal::ZjkCommand() {
     QApplication::beep();
-    Ask(GetText(62), GetText(63), QMessageBox::Ok);
+    Ask(GetText(62), GetText(63), QMessageBox::Ok, QMessageBox::Information);
     const QString project = OpenFileDialog(GetText(81), Filter(81, " (*.pjk)|*.pjk"),
                                            QDir::currentPath() + QStringLiteral("/*.pjk"));
     if (project.isEmpty()) {

@@ -4,8 +4,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QTimer>
 #include <QToolBar>
+
+#include <utility>
 
 #include "ShellFixture.h"
 #include "core/SessionState.h"
@@ -194,6 +198,19 @@ TEST_F(CommandsTest, CompressedCopyOfASavedProject) {
         packedTo = to;
         return true;
     };
+    // The real note is an information box.
+    auto answers = std::exchange(window->Dialogs().Ask, nullptr);
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&icon] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            icon = box->icon();
+            box->accept();
+        }
+    });
+    window->RunCommand(QStringLiteral("zjk"));
+    EXPECT_EQ(icon, QMessageBox::Information);
+    window->Dialogs().Ask = answers;
+    opened.clear();
     // Cancelled at the first dialog: nothing is packed.
     window->RunCommand(QStringLiteral("zjk"));
     EXPECT_EQ(asked, QStringList{GetText(62)});

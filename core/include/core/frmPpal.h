@@ -185,7 +185,8 @@ private:
     void Notice(const QString& text);
     void NotAvailable();
     QMessageBox::StandardButton Ask(const QString& text, const QString& title,
-                                    QMessageBox::StandardButtons buttons);
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::Icon icon = QMessageBox::Question);
     QString OpenFileDialog(const QString& title, const QString& filter, const QString& initial);
     // A save dialog; a chosen name without extension gets `defaultExtension`.
     QString SaveFileDialog(const QString& title, const QString& filter, const QString& initial,
