@@ -119,8 +119,6 @@ int Main(const StartOptions& options) {
     auto splash = std::make_unique<frmPres>(true);
     splash->show();
     QApplication::processEvents();
-    QElapsedTimer shown;
-    shown.start();
 
     auto window = std::make_unique<frmPpal>();
     window->setAttribute(Qt::WA_DeleteOnClose, false);

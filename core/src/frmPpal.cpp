@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -56,6 +57,20 @@ QRect ToPixels(const TwipsRect& r, double tpp) {
     return QRect(ToPixels(r.left, tpp), ToPixels(r.top, tpp), ToPixels(r.width, tpp),
                  ToPixels(r.height, tpp));
 }
+
+// A command-line path against the program's folder. A relative path that
+// names no file there but one in the current folder (a path typed in a
+// terminal) gives that file rather than a file that does not exist.
+QString ResolveArgument(const QString& path, const QString& programFolder) {
+    const QString resolved = ResolvePath(programFolder, path);
+    if (!FileExists(resolved)) {
+        const QString here = ResolvePath(QDir::currentPath(), path);
+        if (here != resolved && FileExists(here)) {
+            return here;
+        }
+    }
+    return resolved;
+}
 }  // namespace
 
 QString MainCaption(const QString& projectName, bool named) {
@@ -67,6 +82,15 @@ QString MainCaption(const QString& projectName, bool named) {
 QString ParseCommandLine(const QString& arguments, const QString& programFolder) {
     if (arguments.isEmpty()) {
         return QString();
+    }
+    // The shell has already taken the quotes of a quoted path away, so a file
+    // whose name holds a double quote arrives whole; it is taken as it stands
+    // before the quote rule would cut its name short.
+    if (const QString whole = arguments.trimmed(); whole.contains(QLatin1Char('"'))) {
+        const QString named = ResolveArgument(whole, programFolder);
+        if (FileExists(named)) {
+            return named;
+        }
     }
     qsizetype start = 0;
     while (start < arguments.size() && arguments[start] == QLatin1Char('"')) {
@@ -80,17 +104,7 @@ QString ParseCommandLine(const QString& arguments, const QString& programFolder)
     if (path.isEmpty()) {
         return QString();
     }
-    const QString resolved = ResolvePath(programFolder, path);
-    // A relative path names a file under the program's folder. When there is
-    // none but the current folder holds it (a path typed in a terminal), that
-    // file is meant rather than a file that does not exist.
-    if (!FileExists(resolved)) {
-        const QString here = ResolvePath(QDir::currentPath(), path);
-        if (here != resolved && FileExists(here)) {
-            return here;
-        }
-    }
-    return resolved;
+    return ResolveArgument(path, programFolder);
 }
 
 frmPpal* frmPpal::Instance() {
@@ -426,6 +440,11 @@ void frmPpal::SetBusy(bool flag) {
     }
     Session().CancelRequested = false;
     Session().Busy = flag;
+    if (!flag && closeWhenIdle_) {
+        // Closed while busy: the close runs once the operation has returned.
+        closeWhenIdle_ = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
 }
 
 void frmPpal::OnZoomsRefresh() {
@@ -490,6 +509,15 @@ void frmPpal::ScaleBoxChosen(const QString& text) {
 }
 
 void frmPpal::closeEvent(QCloseEvent* event) {
+    if (Session().Busy) {
+        // A long operation is running inside this event (it lets window
+        // messages run): closing the project under it would pull its layers
+        // away. It is asked to stop, and the window closes once it has.
+        Session().CancelRequested = true;
+        closeWhenIdle_ = true;
+        event->ignore();
+        return;
+    }
     // QueryUnload: the other copies hear "ADEU" on every close request.
     if (Services().TellCopies) {
         Services().TellCopies(QStringLiteral("ADEU"));

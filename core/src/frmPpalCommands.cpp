@@ -52,6 +52,16 @@ bool IsSelectionModeKey(const QString& key) {
     return key >= QLatin1String("selmode0") && key <= QLatin1String("selmode3");
 }
 
+// The file name offered for a picture of the map: the project's name with
+// the extension. An unnamed project offers none rather than a bare ".bmp",
+// which would be a hidden file here, and a "/" in the name would make the
+// dialog look for a folder.
+QString PictureFileName(const QString& projectName, const QString& extension) {
+    QString name = projectName.trimmed();
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return name.isEmpty() ? QString() : name + QLatin1Char('.') + extension;
+}
+
 QString Filter(int textId, const char* patterns) {
     // Stored filters read "caption (*.x)|*.x"; the dialog takes "caption (*.x)".
     const QString text = GetText(textId) + QString::fromLatin1(patterns);
@@ -433,7 +443,7 @@ void frmPpal::ShowLayersCommand() {
 
 void frmPpal::ZjkCommand() {
     QApplication::beep();
-    Ask(GetText(62), GetText(63), QMessageBox::Ok);
+    Ask(GetText(62), GetText(63), QMessageBox::Ok, QMessageBox::Information);
     const QString project = OpenFileDialog(GetText(81), Filter(81, " (*.pjk)|*.pjk"),
                                            QDir::currentPath() + QStringLiteral("/*.pjk"));
     if (project.isEmpty()) {
@@ -455,9 +465,9 @@ void frmPpal::ZjkCommand() {
 }
 
 void frmPpal::SaveBmpCommand() {
-    const QString file =
-        SaveFileDialog(GetText(1701), Filter(72, " (*.bmp)|*.bmp"),
-                       Session().ProjectName + QStringLiteral(".bmp"), QStringLiteral("bmp"));
+    const QString file = SaveFileDialog(
+        GetText(1701), Filter(72, " (*.bmp)|*.bmp"),
+        PictureFileName(Session().ProjectName, QStringLiteral("bmp")), QStringLiteral("bmp"));
     if (file.isEmpty()) {
         return;
     }
@@ -470,13 +480,17 @@ void frmPpal::SaveBmpCommand() {
 void frmPpal::SaveEmfCommand() {
     // The vector picture is written as SVG, the metafile of this desktop; a
     // name ending in ".emf" would promise a format the file does not have.
-    const QString file =
-        SaveFileDialog(GetText(1702), Filter(83, " (*.svg)|*.svg"),
-                       Session().ProjectName + QStringLiteral(".svg"), QStringLiteral("svg"));
+    const QString file = SaveFileDialog(
+        GetText(1702), Filter(83, " (*.svg)|*.svg"),
+        PictureFileName(Session().ProjectName, QStringLiteral("svg")), QStringLiteral("svg"));
     if (file.isEmpty()) {
         return;
     }
-    mapa_->ExportMap(static_cast<int>(engine::ExportType::MetafileFile), file, 1.0);
+    // A folder that cannot be written leaves no picture; the user is told
+    // rather than left to look for it.
+    if (!mapa_->ExportMap(static_cast<int>(engine::ExportType::MetafileFile), file, 1.0)) {
+        Notice(GetText(1734, file));
+    }
 }
 
 void frmPpal::CopyCommand(int exportType) {
@@ -500,9 +514,11 @@ void frmPpal::Import71Command() {
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The paths go to the program as separate arguments, so names with blanks
-    // or quotes reach it whole.
-    RunAndWait(program, {e00, output, QStringLiteral("/T")});
-    if (!FileExists(output)) {
+    // or quotes reach it whole. Its exit code says nothing reliable; but a
+    // program that could not start (or crashed) imported nothing, even when
+    // the output chosen for overwriting is still there from before.
+    const bool ran = RunAndWait(program, {e00, output, QStringLiteral("/T")}) != -1;
+    if (!ran || !FileExists(output)) {
         Notice(GetText(1706, e00));
     }
     QApplication::restoreOverrideCursor();

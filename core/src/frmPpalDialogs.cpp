@@ -27,12 +27,13 @@ void frmPpal::NotAvailable() {
 }
 
 QMessageBox::StandardButton frmPpal::Ask(const QString& text, const QString& title,
-                                         QMessageBox::StandardButtons buttons) {
+                                         QMessageBox::StandardButtons buttons,
+                                         QMessageBox::Icon icon) {
     if (dialogs_.Ask) {
         return dialogs_.Ask(text, title, buttons);
     }
     MessageBoxType type;
-    type.icon = QMessageBox::Question;
+    type.icon = icon;
     type.buttons = buttons;
     return TimedMessageBox(this, text, title, type);
 }

@@ -261,7 +261,7 @@ void frmPpal::WireProject() {
     hooks.Notice = [this](const QString& text) { Notice(text); };
     hooks.Ask = [this](const QString& text, const QString& title,
                        QMessageBox::StandardButtons buttons,
-                       QMessageBox::Icon) { return Ask(text, title, buttons); };
+                       QMessageBox::Icon icon) { return Ask(text, title, buttons, icon); };
     hooks.ChooseProjectFile = [this](bool save) {
         return save ? SaveFileDialog(GetText(1688), ProjectFileFilter(false), Session().ProjectPath)
                     : OpenFileDialog(GetText(1685), ProjectFileFilter(true), QString());

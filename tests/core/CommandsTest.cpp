@@ -4,8 +4,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QTimer>
 #include <QToolBar>
+
+#include <utility>
 
 #include "ShellFixture.h"
 #include "core/SessionState.h"
@@ -137,25 +141,33 @@ TEST_F(CommandsTest, DroppedProjectAsksBeforeAChangedProjectCloses) {
 }
 
 TEST_F(CommandsTest, SaveDialogsOfExportsAndTheirExtensions) {
-    Session().ProjectName = QStringLiteral("Valley");
     QString bitmap;
     Services().ExportBitmap = [&](const QString& file) {
         bitmap = file;
         return true;
     };
     struct Case {
+        const char* project;
         const char* key;
         int title;
         const char* initial;
-        const char* answer;  // relative to the test folder; "" cancels
-        const char* written;
+        const char* answer;   // relative to the test folder; "" cancels
+        const char* written;  // "" when nothing is written
     };
-    for (const Case& c : {Case{"saveBMP", 1701, "Valley.bmp", "map", "map.bmp"},
-                          Case{"saveBMP", 1701, "Valley.bmp", "map.BMP", "map.BMP"},
-                          Case{"saveBMP", 1701, "Valley.bmp", "", ""},
-                          Case{"saveEMF", 1702, "Valley.svg", "vector", "vector.svg"}}) {
+    for (const Case& c :
+         {Case{"Valley", "saveBMP", 1701, "Valley.bmp", "map", "map.bmp"},
+          Case{"Valley", "saveBMP", 1701, "Valley.bmp", "map.BMP", "map.BMP"},
+          Case{"Valley", "saveBMP", 1701, "Valley.bmp", "", ""},
+          Case{"Valley", "saveEMF", 1702, "Valley.svg", "vector", "vector.svg"},
+          // No hidden ".bmp" for an unnamed project, no folder from a "/".
+          Case{"", "saveBMP", 1701, "", "unnamed", "unnamed.bmp"},
+          Case{"Roads/Rivers", "saveEMF", 1702, "Roads-Rivers.svg", "both", "both.svg"},
+          // A folder that does not exist: nothing written, and the user is told.
+          Case{"Valley", "saveEMF", 1702, "Valley.svg", "missing/vector", ""}}) {
         saved.clear();
         bitmap.clear();
+        notices.clear();
+        Session().ProjectName = QString::fromLatin1(c.project);
         const QString answerPath = *c.answer ? dir.filePath(QString::fromLatin1(c.answer)) : "";
         saveAnswers = {answerPath};
         window->RunCommand(QString::fromLatin1(c.key));
@@ -165,10 +177,13 @@ TEST_F(CommandsTest, SaveDialogsOfExportsAndTheirExtensions) {
         const QString written = *c.written ? dir.filePath(QString::fromLatin1(c.written)) : "";
         if (QLatin1String(c.key) == QLatin1String("saveBMP")) {
             EXPECT_EQ(bitmap, written) << c.answer;
-        } else {
+        } else if (!written.isEmpty()) {
             QFile file(written);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.written;
             EXPECT_TRUE(file.readAll().contains("<svg")) << c.written;
+            EXPECT_TRUE(notices.isEmpty()) << c.answer;
+        } else {
+            EXPECT_EQ(notices, QStringList{GetText(1734, answerPath + QStringLiteral(".svg"))});
         }
     }
     EXPECT_EQ(notAvailable, 0);
@@ -183,6 +198,19 @@ TEST_F(CommandsTest, CompressedCopyOfASavedProject) {
         packedTo = to;
         return true;
     };
+    // The real note is an information box.
+    auto answers = std::exchange(window->Dialogs().Ask, nullptr);
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&icon] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            icon = box->icon();
+            box->accept();
+        }
+    });
+    window->RunCommand(QStringLiteral("zjk"));
+    EXPECT_EQ(icon, QMessageBox::Information);
+    window->Dialogs().Ask = answers;
+    opened.clear();
     // Cancelled at the first dialog: nothing is packed.
     window->RunCommand(QStringLiteral("zjk"));
     EXPECT_EQ(asked, QStringList{GetText(62)});
@@ -215,18 +243,29 @@ TEST_F(CommandsTest, CopiesGoToTheClipboard) {
 TEST_F(CommandsTest, ImportOfE00FilesByTheOutsideProgram) {
     // The program records its arguments; with WRITE set it makes the output.
     const QString log = dir.filePath(QStringLiteral("arguments"));
-    AppSettings().Import71 =
+    const QString program =
         WriteScript(QStringLiteral("import71"), "printf '%s\\n' \"$@\" > '" + log.toUtf8() +
                                                     "'\n[ -n \"$WRITE\" ] && : > \"$2\"\n");
+    AppSettings().Import71 = program;
     const QString e00 = dir.filePath(QStringLiteral("my roads.e00"));
     const QString output = dir.filePath(QStringLiteral("road \"cover\""));
     struct Case {
-        bool writes;
+        bool runs;    // the program can be started
+        bool writes;  // it makes the output
+        bool there;   // the output exists before (overwriting was confirmed)
         bool reported;
     };
-    for (const Case c : {Case{false, true}, Case{true, false}}) {
+    for (const Case c : {Case{true, false, false, true}, Case{true, true, false, false},
+                         Case{false, false, true, true}}) {
         notices.clear();
         QFile::remove(output);
+        QFile::remove(log);
+        if (c.there) {
+            QFile before(output);
+            ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+        }
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner |
+                                           (c.runs ? QFile::ExeOwner : QFile::Permissions()));
         if (c.writes) {
             qputenv("WRITE", "1");
         } else {
@@ -236,11 +275,15 @@ TEST_F(CommandsTest, ImportOfE00FilesByTheOutsideProgram) {
         saveAnswers = {output};
         window->RunCommand(QStringLiteral("import71"));
         QFile arguments(log);
-        ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
-        EXPECT_EQ(QString::fromUtf8(arguments.readAll()),
-                  e00 + QLatin1Char('\n') + output + QStringLiteral("\n/T\n"));
+        if (c.runs) {
+            ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QString::fromUtf8(arguments.readAll()),
+                      e00 + QLatin1Char('\n') + output + QStringLiteral("\n/T\n"));
+        } else {
+            EXPECT_FALSE(arguments.exists());
+        }
         EXPECT_EQ(notices, c.reported ? QStringList{GetText(1706, e00)} : QStringList())
-            << c.writes;
+            << c.runs << c.writes;
     }
     qunsetenv("WRITE");
     EXPECT_EQ(opened.back().title, GetText(1704));

@@ -309,7 +309,8 @@ TEST(ParseCommandLineTest, RelativePathFoundInTheCurrentFolderWhenNotUnderThePro
     QTemporaryDir current;
     for (const QString& file : {current.filePath(QStringLiteral("here.pjk")),
                                 current.filePath(QStringLiteral("both.pjk")),
-                                program.filePath(QStringLiteral("both.pjk"))}) {
+                                program.filePath(QStringLiteral("both.pjk")),
+                                program.filePath(QStringLiteral("say \"hi\".pjk"))}) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
@@ -318,10 +319,13 @@ TEST(ParseCommandLineTest, RelativePathFoundInTheCurrentFolderWhenNotUnderThePro
     const QString here = ParseCommandLine(QStringLiteral("here.pjk"), program.path());
     const QString both = ParseCommandLine(QStringLiteral("both.pjk"), program.path());
     const QString nowhere = ParseCommandLine(QStringLiteral("gone.pjk"), program.path());
+    // A name holding a double quote, as the shell hands it over.
+    const QString quoted = ParseCommandLine(QStringLiteral("say \"hi\".pjk"), program.path());
     QDir::setCurrent(before);
     EXPECT_EQ(here, QDir(current.path()).canonicalPath() + QStringLiteral("/here.pjk"));
     EXPECT_EQ(both, program.filePath(QStringLiteral("both.pjk")));  // the program's first
     EXPECT_EQ(nowhere, program.filePath(QStringLiteral("gone.pjk")));
+    EXPECT_EQ(quoted, program.filePath(QStringLiteral("say \"hi\".pjk")));
 }
 
 }  // namespace

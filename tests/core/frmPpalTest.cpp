@@ -246,6 +246,14 @@ TEST_F(ShellTest, ProgressCancelAndBusy) {
     window->ShowProgress(0, 10);
     EXPECT_FALSE(progress->isVisible());
     EXPECT_FALSE(cancel->isVisible());
+    // Closing while busy stops the operation; the window goes once it has.
+    window->SetBusy(true);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(Session().CancelRequested);
+    window->SetBusy(false);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(ShellTest, SelectionMessage) {
@@ -554,6 +562,11 @@ TEST_F(MapToolsTest, ExtentHistoryEnablesItsCommands) {
     EXPECT_NEAR(map->Extent().Width(), third.Width(), third.Width() * 1e-9);
     EXPECT_TRUE(window->Button(QStringLiteral("zoomnext"))->isEnabled());
     EXPECT_TRUE(window->MenuItem(QStringLiteral("zoomnext"))->isEnabled());
+    // A later redraw of the same view (new symbols) keeps the steps ahead.
+    window->RunCommand(QStringLiteral("refresh"));
+    Redraw();
+    EXPECT_EQ(zooms.Position(), 3);
+    EXPECT_EQ(zooms.Count(), 4);
     window->RunCommand(QStringLiteral("zoomprevious"));
     Redraw();
     window->Tools().ZoomBy(3.0);

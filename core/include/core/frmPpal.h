@@ -185,7 +185,8 @@ private:
     void Notice(const QString& text);
     void NotAvailable();
     QMessageBox::StandardButton Ask(const QString& text, const QString& title,
-                                    QMessageBox::StandardButtons buttons);
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::Icon icon = QMessageBox::Question);
     QString OpenFileDialog(const QString& title, const QString& filter, const QString& initial);
     // A save dialog; a chosen name without extension gets `defaultExtension`.
     QString SaveFileDialog(const QString& title, const QString& filter, const QString& initial,
@@ -244,6 +245,7 @@ private:
     bool progressShown_ = false;
     int minHeightTwips_ = 0;
     bool closing_ = false;
+    bool closeWhenIdle_ = false;  // a close asked while Busy
 };
 
 // The entry points other code calls on the main window; each does nothing
