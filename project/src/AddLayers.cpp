@@ -314,6 +314,15 @@ QString AddLayerFromFile(const QString& path) {
         } else {
             ApplyScaleVisibility();
         }
+    } else {
+        // A documentation file may switch the layer on with a scale range
+        // that excludes the current scale; it must not be drawn until the
+        // scale enters its range.
+        const LayerRecord* record = registry.Find(id);
+        engine::Layer* layer = registry.MapLayerOf(id);
+        if (record != nullptr && layer != nullptr) {
+            layer->Visible = LayerRegistry::VisibleAtScale(*record, Session().CurrentScale);
+        }
     }
     return id;
 }

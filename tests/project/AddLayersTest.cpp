@@ -133,6 +133,30 @@ TEST_F(AddLayersTest, DrawingsAskTheirKindUnlessGiven) {
     EXPECT_EQ(cadAnswers_.size(), 1u);
 }
 
+TEST_F(AddLayersTest, DocumentationFileSwitchesOnOnlyWithinTheScaleRange) {
+    ASSERT_FALSE(AddLayerFromFile(MakeLines(QStringLiteral("roads"))).isEmpty());
+    Session().CurrentScale = 25000;
+    struct Case {
+        const char* name;
+        QByteArray keys;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"towns", "Visible=1\r\nMinScale=50000\r\nMaxScale=-1\r\n", false},
+        {"zones", "Visible=1\r\nMinScale=1000\r\nMaxScale=-1\r\n", true},
+        {"wells", "Visible=1\r\nMinScale=-1\r\nMaxScale=10000\r\n", false},
+        {"lakes", "Visible=0\r\nMinScale=-1\r\nMaxScale=-1\r\n", false},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        ASSERT_TRUE(WriteText(File(name + QStringLiteral(".djk")), "[DATA]\r\n" + c.keys));
+        const QString id = AddLayerFromFile(MakePoints(name));
+        ASSERT_FALSE(id.isEmpty()) << c.name;
+        EXPECT_EQ(Registry().MapLayerOf(id)->Visible, c.drawn) << c.name;
+    }
+    EXPECT_TRUE(notices_.isEmpty());
+}
+
 TEST_F(AddLayersTest, DataSourceTexts) {
     struct Case {
         const char* path;
