@@ -268,6 +268,8 @@ TEST_F(ManagerTest, RightButtonOnlyOnLayerNames) {
 }
 
 TEST_F(ManagerTest, RemoveCommandAsksAndRespectsLocks) {
+    QStringList closedWindows;
+    Hooks().CloseLayerWindows = [&](const QString& id) { closedWindows << id; };
     Session().ActiveLayer.clear();
     EXPECT_FALSE(RemoveActiveLayer());
     EXPECT_EQ(notices_, QStringList{GetText(1660)});
@@ -282,9 +284,13 @@ TEST_F(ManagerTest, RemoveCommandAsksAndRespectsLocks) {
     answers_.push_back(QMessageBox::No);
     EXPECT_FALSE(RemoveActiveLayer());
     EXPECT_EQ(Registry().Count(), 3);
+    EXPECT_TRUE(closedWindows.isEmpty());
     EXPECT_TRUE(RemoveActiveLayer());
     EXPECT_EQ(Registry().Count(), 2);
     EXPECT_EQ(Registry().MapIndexOf(lines_), -1);
+    // The layer's attribute table window goes with it.
+    EXPECT_EQ(closedWindows, QStringList{lines_});
+    Hooks().CloseLayerWindows = nullptr;
     // The rebuild made the top layer active again.
     EXPECT_EQ(Session().ActiveLayer, points_);
     EXPECT_EQ(grid_->Rows(), 4);
