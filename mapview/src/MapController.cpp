@@ -312,7 +312,7 @@ QString MapController::HectaresText(double squareMetres, const QLocale& locale) 
             text.chop(point.size());
         }
     }
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+    return text;
 }
 
 QString MapController::CoordinateText(double x, double y) {

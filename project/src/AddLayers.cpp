@@ -215,7 +215,7 @@ QString LayerFileFilter() {
 }
 
 QString UniqueLayerId(const engine::Layers& layers, const QString& engineName) {
-    // Names are compared with full case folding, as the registry finds its
+    // Names are compared with Unicode case folding, as the registry finds its
     // records, so that no two layers share a record.
     QSet<QString> taken;
     for (std::size_t i = 0; i < layers.Count(); ++i) {
