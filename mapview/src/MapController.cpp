@@ -155,19 +155,8 @@ void MapController::ToolClick(double x, double y, int code) {
             if (!polygon || mapa_ == nullptr) {
                 return;
             }
-            const double hectares = polygon->Area() / 10000.0;
-            QString text = QLocale().toString(hectares, 'f', 3);
-            // "0.###": at most three decimals, trailing zeros dropped.
-            const QString point = QLocale().decimalPoint();
-            if (text.contains(point)) {
-                while (text.endsWith(QLatin1Char('0'))) {
-                    text.chop(1);
-                }
-                if (text.endsWith(point)) {
-                    text.chop(point.size());
-                }
-            }
-            StatusMessage(GetText(2053, text), QStringLiteral("area"));
+            StatusMessage(GetText(2053, HectaresText(polygon->Area(), QLocale())),
+                          QStringLiteral("area"));
             break;
         }
         default:
@@ -307,6 +296,23 @@ bool MapController::HandleKey(const QKeyEvent& event) {
         return KeypadZoom(109, modifier);
     }
     return false;
+}
+
+QString MapController::HectaresText(double squareMetres, const QLocale& locale) {
+    // "0.###": no group separators, at most three decimals, trailing zeros dropped.
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = plain.toString(squareMetres / 10000.0, 'f', 3);
+    const QString point = plain.decimalPoint();
+    if (text.contains(point)) {
+        while (text.endsWith(QLatin1Char('0'))) {
+            text.chop(1);
+        }
+        if (text.endsWith(point)) {
+            text.chop(point.size());
+        }
+    }
+    return text;
 }
 
 QString MapController::CoordinateText(double x, double y) {

@@ -215,9 +215,15 @@ QString LayerFileFilter() {
 }
 
 QString UniqueLayerId(const engine::Layers& layers, const QString& engineName) {
+    // Names are compared with Unicode case folding, as the registry finds its
+    // records, so that no two layers share a record.
+    QSet<QString> taken;
+    for (std::size_t i = 0; i < layers.Count(); ++i) {
+        taken.insert(QString::fromStdString(layers.Item(i)->Name).toCaseFolded());
+    }
     for (int n = 1;; ++n) {
         const QString candidate = engineName + QStringLiteral(" (%1)").arg(n);
-        if (!layers.IndexOf(candidate.toStdString())) {
+        if (!taken.contains(candidate.toCaseFolded())) {
             return candidate;
         }
     }
@@ -307,6 +313,15 @@ QString AddLayerFromFile(const QString& path) {
             Hooks().UpdateScale();
         } else {
             ApplyScaleVisibility();
+        }
+    } else {
+        // A documentation file may switch the layer on with a scale range
+        // that excludes the current scale; it must not be drawn until the
+        // scale enters its range.
+        const LayerRecord* record = registry.Find(id);
+        engine::Layer* layer = registry.MapLayerOf(id);
+        if (record != nullptr && layer != nullptr) {
+            layer->Visible = LayerRegistry::VisibleAtScale(*record, Session().CurrentScale);
         }
     }
     return id;

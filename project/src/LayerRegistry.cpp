@@ -46,15 +46,24 @@ int LayerRegistry::IndexOf(const QString& id) const {
 }
 
 int LayerRegistry::MapIndexOf(const QString& id) const {
+    // Compared as text rather than through the engine, whose names match
+    // without regard to case in ASCII letters only: "Àrea (1)" and
+    // "àrea (1)" must be the same layer here, as they are to IndexOf.
     if (map_ == nullptr) {
         return -1;
     }
-    const auto index = map_->Layers().IndexOf(id.toStdString());
-    return index ? static_cast<int>(*index) : -1;
+    const engine::Layers& layers = map_->Layers();
+    for (std::size_t i = 0; i < layers.Count(); ++i) {
+        if (QString::fromStdString(layers.Item(i)->Name).compare(id, Qt::CaseInsensitive) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 engine::Layer* LayerRegistry::MapLayerOf(const QString& id) const {
-    return map_ != nullptr ? map_->Layers().Item(std::string_view(id.toStdString())) : nullptr;
+    const int position = MapIndexOf(id);
+    return position >= 0 ? map_->Layers().Item(static_cast<std::size_t>(position)) : nullptr;
 }
 
 QString LayerRegistry::DisplayNameOf(const QString& id) const {

@@ -747,9 +747,18 @@ TEST_F(ShellTest, ManagerPopupFitsTheLayer) {
     Session().ActiveLayer = id;
     window->RunPopupCommand(QStringLiteral("gestor"), QStringLiteral("expand"));
     EXPECT_TRUE(record->expanded);
+    // Switching a layer off also switches the map tips off.
+    bool tipsOn = false;
+    Services().MapTips = [&](bool on) { tipsOn = on; };
+    window->RunCommand(QStringLiteral("tip"));
+    ASSERT_TRUE(tipsOn);
     window->RunPopupCommand(QStringLiteral("gestor"), QStringLiteral("visible"));
     EXPECT_FALSE(record->visible);
     EXPECT_TRUE(Session().Modified);
+    EXPECT_FALSE(Session().TipsOn);
+    EXPECT_FALSE(tipsOn);
+    EXPECT_FALSE(window->ButtonPressed(QStringLiteral("tip")));
+    Services().MapTips = nullptr;
 }
 
 TEST(frmPresTest, SplashHasNoCloseButtonAboutBoxHasOne) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
+#include "mapview/MapController.h"
 #include "mapview/MapTools.h"
 #include "mapview/Scale.h"
 
@@ -89,6 +92,28 @@ TEST(MapToolsTest, CodesKeysAndPointers) {
     EXPECT_FALSE(IsSelectionTool(12));
     EXPECT_EQ(ToolButtonKey(ToolSelRect), QString());
     EXPECT_EQ(ToolButtonKey(ToolPan), QStringLiteral("pan"));
+}
+
+TEST(MapToolsTest, AreasInHectaresWithoutGroupSeparators) {
+    struct Case {
+        QLocale::Language language;
+        double squareMetres;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {QLocale::English, 10000, "1"},
+        {QLocale::English, 15000, "1.5"},
+        {QLocale::English, 12345678.9, "1234.568"},
+        {QLocale::Catalan, 12345678.9, "1234,568"},
+        {QLocale::Spanish, 25000000000.0, "2500000"},
+        {QLocale::English, 4, "0"},
+        {QLocale::English, 0, "0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MapController::HectaresText(c.squareMetres, QLocale(c.language)),
+                  QString::fromLatin1(c.shown))
+            << c.squareMetres;
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/MapLayer.h"
 #include "project/AddLayers.h"
 #include "project/ImageList.h"
+#include "project/LayerCommands.h"
 #include "project/LayerRegistry.h"
 #include "project/LayerSettings.h"
 #include "project/frmCAD.h"
@@ -130,6 +131,30 @@ TEST_F(AddLayersTest, DrawingsAskTheirKindUnlessGiven) {
     ASSERT_FALSE(all.isEmpty());
     EXPECT_EQ(Registry().MapLayerOf(all)->File().rfind("[CAD]", 0), 0u);
     EXPECT_EQ(cadAnswers_.size(), 1u);
+}
+
+TEST_F(AddLayersTest, DocumentationFileSwitchesOnOnlyWithinTheScaleRange) {
+    ASSERT_FALSE(AddLayerFromFile(MakeLines(QStringLiteral("roads"))).isEmpty());
+    Session().CurrentScale = 25000;
+    struct Case {
+        const char* name;
+        QByteArray keys;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"towns", "Visible=1\r\nMinScale=50000\r\nMaxScale=-1\r\n", false},
+        {"zones", "Visible=1\r\nMinScale=1000\r\nMaxScale=-1\r\n", true},
+        {"wells", "Visible=1\r\nMinScale=-1\r\nMaxScale=10000\r\n", false},
+        {"lakes", "Visible=0\r\nMinScale=-1\r\nMaxScale=-1\r\n", false},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        ASSERT_TRUE(WriteText(File(name + QStringLiteral(".djk")), "[DATA]\r\n" + c.keys));
+        const QString id = AddLayerFromFile(MakePoints(name));
+        ASSERT_FALSE(id.isEmpty()) << c.name;
+        EXPECT_EQ(Registry().MapLayerOf(id)->Visible, c.drawn) << c.name;
+    }
+    EXPECT_TRUE(notices_.isEmpty());
 }
 
 TEST_F(AddLayersTest, DataSourceTexts) {
@@ -311,7 +336,7 @@ TEST_F(AddLayersTest, UniqueIdentifiersIgnoreCase) {
     // Layers named as a view may hold them (only valid layers can be added).
     const std::string file = MakeLines(QStringLiteral("base")).toStdString();
     engine::Layers layers;
-    for (const char* name : {"roads (1)", "ROADS (2)", "rivers", "lakes (2)"}) {
+    for (const char* name : {"roads (1)", "ROADS (2)", "rivers", "lakes (2)", "ÀREA (1)"}) {
         auto layer = std::make_unique<engine::MapLayer>();
         ASSERT_TRUE(layer->SetFile(file));
         layer->Name = name;
@@ -323,11 +348,28 @@ TEST_F(AddLayersTest, UniqueIdentifiersIgnoreCase) {
     };
     for (const Case& c :
          {Case{"roads", "roads (3)"}, Case{"Roads", "Roads (3)"}, Case{"rivers", "rivers (1)"},
-          Case{"lakes", "lakes (1)"}, Case{"towns", "towns (1)"}}) {
-        EXPECT_EQ(UniqueLayerId(layers, QString::fromLatin1(c.engineName)),
-                  QString::fromLatin1(c.id))
+          Case{"lakes", "lakes (1)"}, Case{"towns", "towns (1)"}, Case{"àrea", "àrea (2)"}}) {
+        EXPECT_EQ(UniqueLayerId(layers, QString::fromUtf8(c.engineName)), QString::fromUtf8(c.id))
             << c.engineName;
     }
+}
+
+TEST_F(AddLayersTest, NamesDifferingInAccentedCapitalsGetTheirOwnRecords) {
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("a")));
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("b")));
+    const QString upper = AddLayerFromFile(MakeLines(QStringLiteral("a/Àrea")));
+    const QString lower = AddLayerFromFile(MakePoints(QStringLiteral("b/àrea")));
+    EXPECT_EQ(upper, QStringLiteral("Àrea (1)"));
+    EXPECT_EQ(lower, QStringLiteral("àrea (2)"));
+    EXPECT_EQ(Registry().IndexOf(QStringLiteral("ÀREA (1)")), 1);
+    EXPECT_EQ(Registry().IndexOf(lower), 2);
+    EXPECT_EQ(Registry().MapIndexOf(QStringLiteral("ÀREA (1)")), 1);
+    EXPECT_EQ(Registry().MapIndexOf(QStringLiteral("ÀREA (2)")), 0);
+    // Removing one leaves the other with its own record and map layer.
+    EXPECT_TRUE(RemoveLayer(QStringLiteral("ÀREA (2)"), false));
+    ASSERT_EQ(map_->Layers().Count(), 1u);
+    EXPECT_EQ(Registry().Record(1)->id, upper);
+    EXPECT_EQ(Registry().MapLayerOf(QStringLiteral("àrea (1)")), map_->Layers().Item(0));
 }
 
 }  // namespace

@@ -236,6 +236,19 @@ TEST_F(ManagerTest, MouseDragShowsMarkerAndMovesOnRelease) {
     EXPECT_EQ(grid_->DragSourceRow(), 0);
     EXPECT_FALSE(grid_->DropMarker()->isVisibleTo(grid_.get()));
     EXPECT_EQ(Registry().MapIndexOf(points_), 2);
+    // Over no row: the no-drop pointer and no marker; released there, nothing moves.
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(nameX, rowY(Row(lines_))));
+    const QPoint below(nameX, vp->height() - 5);
+    ASSERT_EQ(grid_->RowAt(below), 0);
+    QMouseEvent away(QEvent::MouseMove, QPointF(below), vp->mapToGlobal(QPointF(below)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &away);
+    EXPECT_FALSE(grid_->DropMarker()->isVisibleTo(grid_.get()));
+    EXPECT_EQ(vp->cursor().shape(), Qt::ForbiddenCursor);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, below);
+    EXPECT_EQ(Registry().MapIndexOf(lines_), 0);
+    EXPECT_EQ(Registry().MapIndexOf(points_), 2);
+    EXPECT_NE(vp->cursor().shape(), Qt::ForbiddenCursor);
 }
 
 TEST_F(ManagerTest, RightButtonOnlyOnLayerNames) {
@@ -255,6 +268,8 @@ TEST_F(ManagerTest, RightButtonOnlyOnLayerNames) {
 }
 
 TEST_F(ManagerTest, RemoveCommandAsksAndRespectsLocks) {
+    QStringList closedWindows;
+    Hooks().CloseLayerWindows = [&](const QString& id) { closedWindows << id; };
     Session().ActiveLayer.clear();
     EXPECT_FALSE(RemoveActiveLayer());
     EXPECT_EQ(notices_, QStringList{GetText(1660)});
@@ -269,9 +284,13 @@ TEST_F(ManagerTest, RemoveCommandAsksAndRespectsLocks) {
     answers_.push_back(QMessageBox::No);
     EXPECT_FALSE(RemoveActiveLayer());
     EXPECT_EQ(Registry().Count(), 3);
+    EXPECT_TRUE(closedWindows.isEmpty());
     EXPECT_TRUE(RemoveActiveLayer());
     EXPECT_EQ(Registry().Count(), 2);
     EXPECT_EQ(Registry().MapIndexOf(lines_), -1);
+    // The layer's attribute table window goes with it.
+    EXPECT_EQ(closedWindows, QStringList{lines_});
+    Hooks().CloseLayerWindows = nullptr;
     // The rebuild made the top layer active again.
     EXPECT_EQ(Session().ActiveLayer, points_);
     EXPECT_EQ(grid_->Rows(), 4);

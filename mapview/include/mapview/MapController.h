@@ -13,6 +13,7 @@
 #include "engine/Shapes.h"
 
 class QKeyEvent;
+class QLocale;
 
 namespace engine {
 class Map;
@@ -107,6 +108,9 @@ public:
 
     // Text of the coordinate panel for a map point (X and Y floored).
     static QString CoordinateText(double x, double y);
+    // An area in square metres as hectares in the pattern "0.###" with the
+    // locale's decimal separator and no group separators.
+    static QString HectaresText(double squareMetres, const QLocale& locale);
 
     // Map events, public so that tests can drive them directly.
     void MouseDown(int button, int shift, double x, double y);

@@ -1,0 +1,120 @@
+// The zoom commands aimed at part of the data (the active layer, the
+// selection) and a click on the overview map.
+#include <QComboBox>
+#include <QTest>
+
+#include <algorithm>
+#include <optional>
+
+#include "ShellFixture.h"
+#include "core/SessionState.h"
+#include "core/ShellServices.h"
+#include "engine/Map.h"
+#include "mapview/MapController.h"
+#include "mapview/Scale.h"
+
+namespace korvalen {
+namespace {
+
+engine::Rectangle Box(double left, double bottom, double right, double top) {
+    engine::Rectangle r;
+    r.Left = left;
+    r.Bottom = bottom;
+    r.Right = right;
+    r.Top = top;
+    return r;
+}
+
+engine::Rectangle Scaled(engine::Rectangle r, double factor) {
+    r.ScaleRectangle(factor);
+    return r;
+}
+
+class ZoomCommandsTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        big = AddSquareLayer(QStringLiteral("big"));
+        small = AddLayer(WriteSquares(QStringLiteral("small"), {{2000.0, 3000.0, 100.0}}));
+        ASSERT_FALSE(small.isEmpty());
+        map = window->Mapa();
+        window->RunCommand(QStringLiteral("zoomextension"));
+        Redraw();
+    }
+    // The view shows `target` whole and touches it on two opposite sides
+    // (the control keeps its own proportions).
+    void ExpectFitted(const engine::Rectangle& target) const {
+        const engine::Rectangle view = map->Extent();
+        const double tolerance = 1e-6 * std::max(target.Width(), target.Height());
+        EXPECT_NEAR(view.Center().X, target.Center().X, tolerance);
+        EXPECT_NEAR(view.Center().Y, target.Center().Y, tolerance);
+        EXPECT_NEAR(std::min(view.Width() / target.Width(), view.Height() / target.Height()), 1.0,
+                    1e-6);
+    }
+    QString big, small;
+    engine::Map* map = nullptr;
+};
+
+TEST_F(ZoomCommandsTest, ActiveLayerAndSelection) {
+    const engine::Rectangle selection = Box(500, 500, 700, 600);
+    struct Case {
+        const char* command;
+        bool hasActive;
+        std::optional<engine::Rectangle> selection;
+        std::optional<engine::Rectangle> fitted;  // empty: the view stays as it was
+    };
+    const Case cases[] = {
+        {"zoomactive", true, std::nullopt, Scaled(Box(2000, 3000, 2100, 3100), 1.05)},
+        {"zoomactive", false, std::nullopt, std::nullopt},
+        {"zoomselection", true, selection, Scaled(selection, 1.05)},
+        {"zoomselection", true, std::nullopt, std::nullopt},
+        {"panto", true, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        window->RunCommand(QStringLiteral("zoomextension"));
+        Session().ActiveLayer = c.hasActive ? small : QString();
+        Services().SelectionExtent = [&c] { return c.selection; };
+        const engine::Rectangle before = map->Extent();
+        window->RunCommand(QString::fromLatin1(c.command));
+        if (c.fitted) {
+            ExpectFitted(*c.fitted);
+        } else {
+            EXPECT_EQ(map->Extent(), before);
+        }
+        // The scale box follows every change of the view.
+        EXPECT_EQ(window->ScaleBox()->currentText(), FormatScale(Session().CurrentScale));
+    }
+}
+
+TEST_F(ZoomCommandsTest, PanToSelectionKeepsTheScale) {
+    window->Tools().ZoomToScale(25000);
+    const double scale = Session().CurrentScale;
+    const double width = map->Extent().Width();
+    Services().SelectionExtent = [] { return std::optional(Box(2000, 3000, 2100, 3100)); };
+    window->RunCommand(QStringLiteral("panto"));
+    EXPECT_NEAR(map->Extent().Center().X, 2050, 1e-6);
+    EXPECT_NEAR(map->Extent().Center().Y, 3050, 1e-6);
+    EXPECT_NEAR(map->Extent().Width(), width, width * 1e-9);
+    EXPECT_EQ(Session().CurrentScale, scale);
+}
+
+TEST_F(ZoomCommandsTest, LeftClickOnTheOverviewCentresTheMainMap) {
+    Session().ActiveLayer = big;
+    window->RunCommand(QStringLiteral("fullview"));
+    ASSERT_TRUE(Session().OverviewOn);
+    window->Tools().ZoomToScale(5000);
+    const double width = map->Extent().Width();
+    engine::Map* vista = window->MapVista();
+    const QPoint click(vista->width() / 4, vista->height() / 3);
+    const engine::Point target =
+        vista->ToMapPoint(click.x() * vista->TwipsPerPixelX(), click.y() * vista->TwipsPerPixelY());
+    QTest::mouseClick(vista, Qt::LeftButton, {}, click);
+    EXPECT_NEAR(map->Extent().Center().X, target.X, 1e-6 * width);
+    EXPECT_NEAR(map->Extent().Center().Y, target.Y, 1e-6 * width);
+    EXPECT_NEAR(map->Extent().Width(), width, width * 1e-9);
+    EXPECT_TRUE(Session().OverviewOn);
+}
+
+}  // namespace
+}  // namespace korvalen
