@@ -52,7 +52,8 @@ public:
     /// 24-bit bitmap sSortida. Each colour component col with model value s (rounded) and limit
     /// L becomes col + e x col when d < 0 and col + e x (255 - col) otherwise, where
     /// d = round(L / 100 x (s - 50)) and e = d / 50, rounded and kept within 0..255. No world
-    /// file is written. iLimit must lie in 0..100.
+    /// file is written. iLimit must lie in 0..100. Nothing is written when sSortida names this
+    /// grid's file.
     std::unique_ptr<clsBitmap> Iluminar_BMP(const std::string& sEntrada,
                                             const std::string& sSortida, int32_t iLimit = 30);
 
