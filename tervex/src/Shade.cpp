@@ -17,8 +17,6 @@ namespace tervex {
 namespace detail {
 namespace {
 
-constexpr int32_t kMaxLimit = 100;
-
 /// d = round(L / 100 x (s - 50)) for a rounded model value s; false when s is not a number.
 inline bool shadeStep(double modelValue, int32_t limit, int& d) {
     const double s = roundHalfEven(modelValue);
@@ -64,9 +62,9 @@ std::unique_ptr<clsBitmap> Passes::shade(clsBitmap& colour, const ModelRows& mod
                                          bool copyWorldFile) {
     std::unique_ptr<clsBitmap> out;
     try {
-        // Checked before anything is written: a limit beyond 0..100 has no meaning, and a model
-        // of another size would pair pixels with the wrong cells.
-        if (!colour.IsOpen() || outPath.empty() || limit < 0 || limit > kMaxLimit)
+        // Any limit is taken (a negative one turns the shading round, one above 100 saturates
+        // more cells); a model of another size would pair pixels with the wrong cells.
+        if (!colour.IsOpen() || outPath.empty())
             return nullptr;
         if (model.width != colour.Width() || model.height != colour.Height())
             return nullptr;

@@ -312,7 +312,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShadeCase{-100, 30, {100, 200, 255}, {10, 20, 26}},  // e = -0.9
         ShadeCase{50.4, 30, {1, 2, 3}, {1, 2, 3}},           // s rounds to 50
         ShadeCase{-100, 100, {100, 200, 255}, {0, 0, 0}},    // beyond black stays black
-        ShadeCase{100, 100, {0, 100, 255}, {255, 255, 255}}));
+        ShadeCase{100, 100, {0, 100, 255}, {255, 255, 255}},
+        ShadeCase{100, -30, {100, 200, 10}, {70, 140, 7}}));  // a negative limit turns it round
 
 TEST(Shading, WorldFileIsCopiedAndMappedVariantMatches) {
     TempDir dir;
@@ -345,9 +346,7 @@ TEST(Shading, FailureLeavesNoPartialOutputAndKeepsExistingFile) {
     test::writeText(dir.file("o.bmp"), "previous picture");
     clsBitmap colour;
     ASSERT_TRUE(colour.Inicialitza(dir.file("c.bmp")));
-    // A limit outside 0..100, a missing model, a model of another size, a truncated model.
-    EXPECT_EQ(colour.Iluminar_BMP(dir.file("m.dat"), dir.file("o.bmp"), 101), nullptr);
-    EXPECT_EQ(colour.Iluminar_BMP(dir.file("m.dat"), dir.file("o.bmp"), -1), nullptr);
+    // A missing model, a model of another size, a truncated model.
     EXPECT_EQ(colour.Iluminar_BMP(dir.file("none.dat"), dir.file("o.bmp")), nullptr);
     EXPECT_FALSE(std::filesystem::exists(dir.file("none.dat")));
     {
@@ -509,7 +508,8 @@ TEST(Shading, PalettePictureEqualsCellRuleForEveryModelValue) {
                 ASSERT_TRUE(model.Escriure(-100 + c * 0.5 + r * 0.25));
         }
     }
-    for (int32_t limit : {0, 30, 33, 45, 100}) {
+    // Negative limits turn the shading round; limits beyond 33 saturate the extremes.
+    for (int32_t limit : {0, 30, 33, 45, 100, -20, -45, 250}) {
         clsBitmap colour;
         ASSERT_TRUE(colour.Inicialitza(dir.file("c.bmp")));
         auto out = colour.Iluminar_BMP(dir.file("m.dat"), dir.file("o.bmp"), limit);
