@@ -67,6 +67,14 @@ bool Passes::pixelsPresent(const clsBitmap& bmp) {
     return bmp.m_open && fileSize(bmp.m_fd) >= bmp.m_dataOffset + bmp.rowBytes() * bmp.m_height;
 }
 
+bool Passes::isFileOf(const clsDatFile& grid, const std::string& path) {
+    return namesOpenFile(path, grid.m_fd);
+}
+
+bool Passes::isFileOf(const clsDatFileMem& grid, const std::string& path) {
+    return sameFile(path, grid.m_path);
+}
+
 const Palette& Passes::palette(const clsBitmap& bmp) {
     return bmp.m_palette;
 }

@@ -13,6 +13,21 @@ bool fileExists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool namesOpenFile(const std::string& path, int fd) {
+    struct stat named {};
+    struct stat open {};
+    return !path.empty() && fd >= 0 && ::stat(path.c_str(), &named) == 0 &&
+           ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return !a.empty() && !b.empty() && ::stat(a.c_str(), &first) == 0 &&
+           ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 std::string siblingTempPath(const std::string& path) {
     static std::atomic<unsigned> counter{0};
     return path + ".tvx-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";

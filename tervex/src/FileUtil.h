@@ -11,6 +11,13 @@ namespace tervex::detail {
 
 bool fileExists(const std::string& path);
 
+/// Whether `path` names the file open as `fd` (the same file system object, whatever the
+/// spelling of the path). A pass checks it so that an output never replaces one of its inputs.
+bool namesOpenFile(const std::string& path, int fd);
+
+/// Whether both paths name one existing file.
+bool sameFile(const std::string& a, const std::string& b);
+
 /// A unique name in the folder of `path`, for writing a file whole and renaming it into place
 /// so that a failed write never destroys the file that was there.
 std::string siblingTempPath(const std::string& path);

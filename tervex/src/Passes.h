@@ -35,12 +35,14 @@ public:
     template <typename Grid>
     static bool importAscii(Grid& grid, const std::string& path);
 
-    /// The illumination model as the shading reads it: its size, cell encoding and raw rows.
+    /// The illumination model as the shading reads it: its size, cell encoding, raw rows, and
+    /// whether a path names its file.
     struct ModelRows {
         int32_t width = 0;
         int32_t height = 0;
         CellCodec codec;
         std::function<bool(int32_t row0, int32_t rows, uint8_t* raw)> read;
+        std::function<bool(const std::string& path)> isFile;
     };
 
     /// Shades the open colour bitmap with the model into a new 24-bit bitmap at outPath.
@@ -70,6 +72,11 @@ public:
     static bool cellsReadable(const clsDatFile& grid);
     static bool cellsReadable(const clsDatFileMem& grid);
     static bool pixelsPresent(const clsBitmap& bmp);
+
+    /// Whether `path` names the grid's own file: an output there would replace the input the
+    /// pass reads.
+    static bool isFileOf(const clsDatFile& grid, const std::string& path);
+    static bool isFileOf(const clsDatFileMem& grid, const std::string& path);
 
     // Cell storage of the two grid kinds for the import: resize to `cellBytes` bytes of zero
     // cells, and write raw cells at a byte offset from the first cell.

@@ -224,6 +224,11 @@ std::unique_ptr<clsBitmap> Passes::colour(Grid& grid, const std::string& bmpPath
     try {
         if (!cellsReadable(grid) || grid.m_width <= 0 || grid.m_height <= 0 || bmpPath.empty())
             return nullptr;
+        const std::string worldPath = clsWorldFile::PathFor(bmpPath, "bpw");
+        for (const std::string& output : {bmpPath, worldPath}) {
+            if (isFileOf(grid, output) || sameFile(output, palettePath))
+                return nullptr;
+        }
         const double lo = minimum.value_or(grid.m_min);
         const double hi = maximum.value_or(grid.m_max);
         const double step = (hi - lo) / 256;
@@ -283,7 +288,7 @@ std::unique_ptr<clsBitmap> Passes::colour(Grid& grid, const std::string& bmpPath
         world.dx(grid.m_dx);
         world.dy(-grid.m_dy);
         world.SetCorner(grid.m_x1, grid.m_y2);
-        if (!world.Accio(clsWorldFile::PathFor(bmpPath, "bpw"), false)) {
+        if (!world.Accio(worldPath, false)) {
             discardBitmap(bmp);
             return nullptr;
         }
@@ -304,7 +309,8 @@ std::unique_ptr<clsDatFile> Passes::illumination(Grid& grid, const std::string& 
     std::unique_ptr<clsDatFile> model;
     std::string temp;
     try {
-        if (!cellsReadable(grid) || grid.m_width <= 0 || grid.m_height <= 0 || path.empty())
+        if (!cellsReadable(grid) || grid.m_width <= 0 || grid.m_height <= 0 || path.empty() ||
+            isFileOf(grid, path))
             return nullptr;
         const double dx = grid.m_dx;
         const double dy = grid.m_dy;

@@ -17,8 +17,6 @@ namespace tervex {
 namespace detail {
 namespace {
 
-constexpr int32_t kMaxLimit = 100;
-
 /// d = round(L / 100 x (s - 50)) for a rounded model value s; false when s is not a number.
 inline bool shadeStep(double modelValue, int32_t limit, int& d) {
     const double s = roundHalfEven(modelValue);
@@ -64,11 +62,15 @@ std::unique_ptr<clsBitmap> Passes::shade(clsBitmap& colour, const ModelRows& mod
                                          bool copyWorldFile) {
     std::unique_ptr<clsBitmap> out;
     try {
-        // Checked before anything is written: a limit beyond 0..100 has no meaning, and a model
-        // of another size would pair pixels with the wrong cells.
-        if (!colour.IsOpen() || outPath.empty() || limit < 0 || limit > kMaxLimit)
+        // Any limit is taken (a negative one turns the shading round, one above 100 saturates
+        // more cells); a model of another size would pair pixels with the wrong cells.
+        if (!colour.IsOpen() || outPath.empty())
             return nullptr;
         if (model.width != colour.Width() || model.height != colour.Height())
+            return nullptr;
+        // The picture may be shaded in place, but the model is never replaced by the output.
+        const std::string worldPath = clsWorldFile::PathFor(outPath, "bpw");
+        if (model.isFile(outPath) || (copyWorldFile && model.isFile(worldPath)))
             return nullptr;
         // The buffers are sized from the picture's header: a cut file must not size them.
         if (!pixelsPresent(colour))
@@ -198,7 +200,7 @@ std::unique_ptr<clsBitmap> Passes::shade(clsBitmap& colour, const ModelRows& mod
             copy.y(world->y());
             copy.dx(world->dx());
             copy.dy(world->dy());
-            if (!copy.Accio(clsWorldFile::PathFor(outPath, "bpw"), false)) {
+            if (!copy.Accio(worldPath, false)) {
                 discardBitmap(out);
                 return nullptr;
             }
@@ -234,6 +236,9 @@ std::unique_ptr<clsBitmap> clsBitmap::Iluminar_BMP(const std::string& sModel,
         rows.read = [&model](int32_t row0, int32_t count, uint8_t* out) {
             return model.readRowRaw(row0, count, out);
         };
+        rows.isFile = [&model](const std::string& path) {
+            return detail::Passes::isFileOf(model, path);
+        };
         auto result = detail::Passes::shade(*this, rows, sSortida, iLimit, m_afterRow, true);
         model.Tancar();
         return result;
@@ -257,6 +262,9 @@ std::unique_ptr<clsBitmap> clsDatFileMem::Iluminar_BMP(const std::string& sEntra
         rows.codec = detail::CellCodec(m_bytesPerPixel, m_multiplier, m_offset);
         rows.read = [this](int32_t row0, int32_t count, uint8_t* out) {
             return readRowRaw(row0, count, out);
+        };
+        rows.isFile = [this](const std::string& path) {
+            return detail::Passes::isFileOf(*this, path);
         };
         auto result = detail::Passes::shade(colour, rows, sSortida, iLimit, {}, false);
         colour.Tancar();

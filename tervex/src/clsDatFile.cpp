@@ -157,14 +157,14 @@ bool clsDatFile::writeHeader() {
 bool clsDatFile::Tancar() {
     if (!m_open)
         return false;
-    // The object ends closed whatever the write-back gives: Tancar answers whether it was open.
-    if (!m_readOnly)
-        writeHeader();
-    ::close(m_fd);
+    // The object ends closed whatever happens, but a header that did not reach the file (or a
+    // close that reports a lost write) answers false: the grid on disk is not what was written.
+    const bool written = m_readOnly || writeHeader();
+    const bool closed = ::close(m_fd) == 0;
     m_fd = -1;
     m_open = false;
     m_readOnly = false;
-    return true;
+    return written && closed;
 }
 
 void clsDatFile::raiseAfterRow(int32_t row) const {

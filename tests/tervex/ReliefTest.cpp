@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "TestUtil.h"
@@ -311,7 +312,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShadeCase{-100, 30, {100, 200, 255}, {10, 20, 26}},  // e = -0.9
         ShadeCase{50.4, 30, {1, 2, 3}, {1, 2, 3}},           // s rounds to 50
         ShadeCase{-100, 100, {100, 200, 255}, {0, 0, 0}},    // beyond black stays black
-        ShadeCase{100, 100, {0, 100, 255}, {255, 255, 255}}));
+        ShadeCase{100, 100, {0, 100, 255}, {255, 255, 255}},
+        ShadeCase{100, -30, {100, 200, 10}, {70, 140, 7}}));  // a negative limit turns it round
 
 TEST(Shading, WorldFileIsCopiedAndMappedVariantMatches) {
     TempDir dir;
@@ -344,9 +346,7 @@ TEST(Shading, FailureLeavesNoPartialOutputAndKeepsExistingFile) {
     test::writeText(dir.file("o.bmp"), "previous picture");
     clsBitmap colour;
     ASSERT_TRUE(colour.Inicialitza(dir.file("c.bmp")));
-    // A limit outside 0..100, a missing model, a model of another size, a truncated model.
-    EXPECT_EQ(colour.Iluminar_BMP(dir.file("m.dat"), dir.file("o.bmp"), 101), nullptr);
-    EXPECT_EQ(colour.Iluminar_BMP(dir.file("m.dat"), dir.file("o.bmp"), -1), nullptr);
+    // A missing model, a model of another size, a truncated model.
     EXPECT_EQ(colour.Iluminar_BMP(dir.file("none.dat"), dir.file("o.bmp")), nullptr);
     EXPECT_FALSE(std::filesystem::exists(dir.file("none.dat")));
     {
@@ -362,6 +362,81 @@ TEST(Shading, FailureLeavesNoPartialOutputAndKeepsExistingFile) {
     EXPECT_EQ(colour.Iluminar_BMP(dir.file("m.dat"), dir.file("o.bmp")), nullptr);
     EXPECT_EQ(test::readText(dir.file("o.bmp")), "previous picture");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 4);
+}
+
+TEST(Outputs, NeverReplaceTheFilesTheyAreMadeFrom) {
+    TempDir dir;
+    makeGrid(dir.file("t.dat"), 3, 2, terrain);
+    std::filesystem::copy_file(dir.file("t.dat"), dir.file("g.bpw"));
+    makeShadeInputs(dir, {{10, 20, 30}, {40, 50, 60}}, {0, 100}, false);
+    test::writeText(dir.file("p.pal"), "0 0 0 0\n");
+    // The same file spelt another way is still the same file.
+    const std::string again = (dir.path() / ".." / dir.path().filename() / "t.dat").string();
+    const clsVector sun(0, 0, 1);
+    struct Case {
+        const char* name;
+        std::string kept;  // the input that must survive
+        std::function<bool()> produces;
+    };
+    const Case cases[] = {
+        {"picture over its grid", "t.dat",
+         [&] {
+             clsDatFile grid;
+             return grid.Inicialitza(dir.file("t.dat")) &&
+                    grid.Convertir_a_BMP(again, dir.file("p.pal"), 0.0, 1.0) != nullptr;
+         }},
+        {"world file over its grid", "g.bpw",
+         [&] {
+             clsDatFileMem grid;
+             return grid.Inicialitza(dir.file("g.bpw")) &&
+                    grid.Convertir_a_BMP(dir.file("g.bmp"), dir.file("p.pal"), 0.0, 1.0) != nullptr;
+         }},
+        {"picture over its palette", "p.pal",
+         [&] {
+             clsDatFile grid;
+             return grid.Inicialitza(dir.file("t.dat")) &&
+                    grid.Convertir_a_BMP(dir.file("p.pal"), dir.file("p.pal"), 0.0, 1.0) != nullptr;
+         }},
+        {"model over its grid", "t.dat",
+         [&] {
+             clsDatFile grid;
+             return grid.Inicialitza(dir.file("t.dat")) &&
+                    grid.Generar_Model_Iluminacio(again, sun) != nullptr;
+         }},
+        {"model over its mapped grid", "t.dat",
+         [&] {
+             clsDatFileMem grid;
+             return grid.Inicialitza(dir.file("t.dat")) &&
+                    grid.Generar_Model_Iluminacio(dir.file("t.dat"), sun) != nullptr;
+         }},
+        {"shaded picture over its model", "m.dat",
+         [&] {
+             clsBitmap colour;
+             return colour.Inicialitza(dir.file("c.bmp")) &&
+                    colour.Iluminar_BMP(dir.file("m.dat"), dir.file("m.dat")) != nullptr;
+         }},
+        {"shaded picture over the mapped model", "m.dat",
+         [&] {
+             clsDatFileMem model;
+             return model.Inicialitza(dir.file("m.dat")) &&
+                    model.Iluminar_BMP(dir.file("c.bmp"), dir.file("m.dat")) != nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        const auto before = test::readBytes(dir.file(c.kept));
+        EXPECT_FALSE(c.produces()) << c.name;
+        EXPECT_TRUE(test::readBytes(dir.file(c.kept)) == before) << c.name;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 5);
+
+    // A picture may be shaded in place: it is read whole before its new version takes its name.
+    clsBitmap colour;
+    ASSERT_TRUE(colour.Inicialitza(dir.file("c.bmp")));
+    auto shaded = colour.Iluminar_BMP(dir.file("m.dat"), dir.file("c.bmp"));
+    ASSERT_NE(shaded, nullptr);
+    int16_t r = 0, g = 0, b = 0;
+    ASSERT_TRUE(shaded->LlegirRGB(r, g, b, 1, 0));  // model 100: 40 + 0.3 x (255 - 40) = 104.5
+    EXPECT_EQ(r, 104);
 }
 
 TEST(Shading, CutColourPictureGivesNoResult) {
@@ -433,7 +508,8 @@ TEST(Shading, PalettePictureEqualsCellRuleForEveryModelValue) {
                 ASSERT_TRUE(model.Escriure(-100 + c * 0.5 + r * 0.25));
         }
     }
-    for (int32_t limit : {0, 30, 33, 45, 100}) {
+    // Negative limits turn the shading round; limits beyond 33 saturate the extremes.
+    for (int32_t limit : {0, 30, 33, 45, 100, -20, -45, 250}) {
         clsBitmap colour;
         ASSERT_TRUE(colour.Inicialitza(dir.file("c.bmp")));
         auto out = colour.Iluminar_BMP(dir.file("m.dat"), dir.file("o.bmp"), limit);

@@ -127,8 +127,13 @@ TEST(Tool, BadInputGivesMessageAndNonZeroStatus) {
                             "not a grid at all, just text that is long enough");
     tervex::test::writeText(dir.file("keep.dat"), "keep me");
     ASSERT_EQ(runTool(dir, "import-ascii a.asc a.dat").status, 0);
+    ASSERT_EQ(runTool(dir, "colour a.dat c.bmp").status, 0);
+    ASSERT_EQ(runTool(dir, "illumination a.dat m.dat").status, 0);
+    tervex::test::writeText(dir.file("k.bpw"), "0 0 0 0\n");  // a palette, oddly named
+    const auto grid = tervex::test::readBytes(dir.file("a.dat"));
+    const auto model = tervex::test::readBytes(dir.file("m.dat"));
     struct Case {
-        const char* args;
+        std::string args;
         int status;
         const char* message;
     };
@@ -147,6 +152,14 @@ TEST(Tool, BadInputGivesMessageAndNonZeroStatus) {
         {"shade a.dat a.dat s.bmp", 1, "not an 8-bit or 24-bit"},
         {"shade x.bmp a.dat s.bmp --limit -5", 2, "--limit must be a number from 0 to 100"},
         {"relief junk.dat r.bmp", 1, "not a GR1 grid"},
+        // An output that names one of the inputs would destroy it.
+        {"import-ascii a.asc ./a.asc", 1, "would replace the input file a.asc"},
+        {"colour a.dat a.dat", 1, "would replace the input file a.dat"},
+        {"colour a.dat k.bmp --palette k.bpw", 1, "would replace the input file k.bpw"},
+        {"illumination a.dat ../" + dir.path().filename().string() + "/a.dat", 1,
+         "would replace the input file a.dat"},
+        {"shade c.bmp m.dat m.dat", 1, "would replace the input file m.dat"},
+        {"relief a.dat a.dat", 1, "would replace the input file a.dat"},
     };
     for (const Case& c : cases) {
         const ToolRun run = runTool(dir, c.args);
@@ -155,6 +168,10 @@ TEST(Tool, BadInputGivesMessageAndNonZeroStatus) {
     }
     EXPECT_EQ(tervex::test::readText(dir.file("keep.dat")),
               "keep me");  // a failed import keeps the file
+    EXPECT_EQ(tervex::test::readText(dir.file("a.asc")), kAscii);
+    EXPECT_TRUE(tervex::test::readBytes(dir.file("a.dat")) == grid);
+    EXPECT_TRUE(tervex::test::readBytes(dir.file("m.dat")) == model);
+    EXPECT_EQ(tervex::test::readText(dir.file("k.bpw")), "0 0 0 0\n");
     EXPECT_EQ(runTool(dir, "relief --help").status, 0);
     EXPECT_NE(runTool(dir, "shade --help").out.find("Usage: tervex shade"), std::string::npos);
 }

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -265,6 +267,45 @@ TEST(GridFile, StreamAndMappedFilesAreInterchangeable) {
     ASSERT_TRUE(grid.Llegir(v, 0, 0));
     EXPECT_EQ(v, 0);
     EXPECT_EQ(grid.Min(), 1.25);
+}
+
+namespace {
+
+/// The descriptor of this process that has `path` open, or -1.
+int openDescriptorOf(const std::string& path) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const auto target = std::filesystem::read_symlink(entry.path(), ec);
+        if (!ec && target == std::filesystem::path(path))
+            return std::stoi(entry.path().filename().string());
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST(GridFile, HeaderThatCannotBeWrittenBackMakesTancarFail) {
+    TempDir dir;
+    const std::string path = dir.file("g.dat");
+    clsDatFile grid;
+    grid.Width(2);
+    grid.Height(1);
+    ASSERT_TRUE(grid.Inicialitza(path));
+    ASSERT_TRUE(grid.Escriure(5));
+    ASSERT_TRUE(grid.Escriure(9));
+    // The grid's descriptor now refuses writes, as a file system that has gone read-only does.
+    const int fd = openDescriptorOf(path);
+    ASSERT_GE(fd, 0);
+    const int readOnly = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(readOnly, 0);
+    ASSERT_EQ(::dup2(readOnly, fd), fd);
+    ::close(readOnly);
+    EXPECT_FALSE(grid.Tancar());  // Width 2 and Max 9 never reached the file
+    EXPECT_FALSE(grid.IsOpen());
+    EXPECT_FALSE(grid.Tancar());
+    const auto bytes = test::readBytes(path);
+    EXPECT_EQ(test::at<int32_t>(bytes, 53), 2);  // written at creation
+    EXPECT_EQ(test::at<double>(bytes, 77), 0);   // Max of the creation
 }
 
 TEST(GridFile, ReadOnlyFileIsReadButNotWritten) {

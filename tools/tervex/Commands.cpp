@@ -63,6 +63,33 @@ private:
     std::string m_path;
 };
 
+/// The input among `inputs` that one of `outputs` (or its world file) would replace, if any.
+/// Every command writes its outputs whole under temporary names and renames them into place,
+/// so an output that named an input would silently destroy it.
+std::optional<std::string> replacedInput(const std::vector<std::string>& outputs,
+                                         const std::vector<std::string>& inputs) {
+    for (const std::string& output : outputs) {
+        for (const std::string& written : {output, tervex::clsWorldFile::PathFor(output, "bpw")}) {
+            for (const std::string& input : inputs) {
+                std::error_code ec;
+                if (fs::equivalent(written, input, ec) && !ec)
+                    return input;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+/// False with a message when an output would replace an input.
+bool outputsApart(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs,
+                  std::string& error) {
+    if (const auto input = replacedInput(outputs, inputs)) {
+        error = "the output would replace the input file " + *input + "; choose another name";
+        return false;
+    }
+    return true;
+}
+
 /// Reads an option as a number within [low, high]; false with a message on a bad value.
 bool numberOption(const Options& options, const std::string& name, double low, double high,
                   double& value, std::string& error) {
@@ -78,6 +105,12 @@ bool numberOption(const Options& options, const std::string& name, double low, d
     }
     value = *parsed;
     return true;
+}
+
+/// The value of an option, or "" when it is not given.
+std::string optionValue(const Options& options, const std::string& name) {
+    const auto it = options.named.find(name);
+    return it == options.named.end() ? std::string() : it->second;
 }
 
 std::optional<double> optionalNumber(const Options& options, const std::string& name,
@@ -217,6 +250,8 @@ int runImport(const std::vector<std::string>& args) {
     const std::string& output = options->positional[1];
     if (!fs::is_regular_file(input))
         return failure("import-ascii", "no such file: " + input);
+    if (!outputsApart({output}, {input}, error))
+        return failure("import-ascii", error);
     // The grid is built under a temporary name and replaces OUTPUT only when complete.
     TempFile temp(output, ".dat");
     bool ok = false;
@@ -232,7 +267,7 @@ int runImport(const std::vector<std::string>& args) {
         });
         ok = grid.Importar_ASCII(input);
         bar.reset();
-        grid.Tancar();
+        ok = grid.Tancar() && ok;  // a grid whose header did not reach the file is no grid
     }
     if (!ok) {
         return failure("import-ascii",
@@ -263,6 +298,8 @@ int runColour(const std::vector<std::string>& args) {
     if (!openGrid(grid, options->positional[0], error))
         return failure("colour", error);
     const std::string& output = options->positional[1];
+    if (!outputsApart({output}, {options->positional[0], optionValue(*options, "palette")}, error))
+        return failure("colour", error);
     TempFile paletteTemp(output, ".pal");
     const auto palette = paletteFor(*options, paletteTemp, error);
     if (!palette)
@@ -306,6 +343,8 @@ int runIllumination(const std::vector<std::string>& args) {
     tervex::clsDatFile grid;
     if (!openGrid(grid, options->positional[0], error))
         return failure("illumination", error);
+    if (!outputsApart({options->positional[1]}, {options->positional[0]}, error))
+        return failure("illumination", error);
     ProgressBar bar("illumination", grid.Height());
     grid.SetAfterRow([&bar](int32_t row) { bar.update(row); });
     auto model = grid.Generar_Model_Iluminacio(options->positional[1], sun);
@@ -313,7 +352,9 @@ int runIllumination(const std::vector<std::string>& args) {
     if (!model)
         return failure("illumination", "cannot write " + options->positional[1] +
                                            " (damaged grid, zero cell size or unwritable folder)");
-    return model->Tancar() ? kOk : kFailed;
+    if (!model->Tancar())
+        return failure("illumination", "cannot write " + options->positional[1]);
+    return kOk;
 }
 
 // --- shade ------------------------------------------------------------------------------
@@ -345,6 +386,9 @@ int runShade(const std::vector<std::string>& args) {
         return failure("shade", "no such file: " + colourPath);
     if (!fs::is_regular_file(options->positional[1]))
         return failure("shade", "no such file: " + options->positional[1]);
+    // Shading a picture in place is fine; replacing the model is not.
+    if (!outputsApart({options->positional[2]}, {options->positional[1]}, error))
+        return failure("shade", error);
     tervex::clsBitmap colour;
     if (!colour.Inicialitza(colourPath))
         return failure("shade", "not an 8-bit or 24-bit uncompressed bitmap: " + colourPath);
@@ -373,6 +417,9 @@ int runRelief(const std::vector<std::string>& args) {
     tervex::clsDatFile grid;
     if (!openGrid(grid, options->positional[0], error))
         return failure("relief", error);
+    if (!outputsApart({options->positional[1]},
+                      {options->positional[0], optionValue(*options, "palette")}, error))
+        return failure("relief", error);
     if (!minimum && !maximum && grid.Min() == grid.Max()) {
         return failure("relief", "the grid's values are all equal; give --min and --max");
     }
@@ -397,7 +444,8 @@ int runRelief(const std::vector<std::string>& args) {
         auto model = grid.Generar_Model_Iluminacio(modelTemp.path(), sun);
         if (!model)
             return failure("relief", "cannot compute the illumination model (zero cell size?)");
-        model->Tancar();
+        if (!model->Tancar())
+            return failure("relief", "cannot write the illumination model beside " + output);
     }
     return shadeInto("relief", *colour, modelTemp.path(), output,
                      static_cast<int32_t>(std::lround(limit)));

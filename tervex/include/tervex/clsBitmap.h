@@ -67,9 +67,10 @@ public:
     /// file, x and y are whole map coordinates and are replaced by the column and file row.
     bool Posicio(int32_t& x, int32_t& y, bool fUTM = false);
     /// Shades this colour bitmap with the illumination model grid sModel into a new 24-bit
-    /// bitmap sSortida (see clsDatFileMem::Iluminar_BMP for the rule). iLimit must lie in
-    /// 0..100; shaded components are kept within 0..255. The output is written under a
-    /// temporary name and renamed into place when complete.
+    /// bitmap sSortida (see clsDatFileMem::Iluminar_BMP for the rule). Any iLimit is taken;
+    /// shaded components are kept within 0..255. The output is written under a
+    /// temporary name and renamed into place when complete; it may replace this picture, but
+    /// nothing is written when it (or its world file) would replace the model.
     std::unique_ptr<clsBitmap> Iluminar_BMP(const std::string& sModel, const std::string& sSortida,
                                             int32_t iLimit = 30);
     /// Writes every row as zeros so that every pixel exists.

@@ -47,20 +47,23 @@ public:
     /// and Max (NoData excluded), and advances to the next cell.
     bool Escriure(double nValor, std::optional<double> x = std::nullopt,
                   std::optional<double> y = std::nullopt, bool fUTM = false);
+    /// Writes the header back and closes the file. False when the grid was not open, or when
+    /// the header could not be written (the object is closed all the same).
     bool Tancar();
 
     /// Colours the grid into a new 8-bit bitmap sBMP with the MiraMon palette sPAL, stretching
     /// [nMinim, nMaxim] (default Min and Max) over the 256 entries, and writes its world file
     /// ("bpw"). The bitmap is written whole under a temporary name and renamed into place, so
-    /// a failure leaves no partial file and keeps any earlier one. Returns the open bitmap on
-    /// its first pixel, or nothing.
+    /// a failure leaves no partial file and keeps any earlier one. Nothing when the bitmap or
+    /// its world file would replace the grid or the palette. Returns the open bitmap on its
+    /// first pixel, or nothing.
     std::unique_ptr<clsBitmap> Convertir_a_BMP(const std::string& sBMP, const std::string& sPAL,
                                                std::optional<double> nMinim = std::nullopt,
                                                std::optional<double> nMaxim = std::nullopt);
     /// Computes the illumination model for the sun direction vSol into a new grid sArxiu
     /// (100 x cosine of the angle between the terrain normal and vSol, Multiplier 100).
-    /// Any existing file at sArxiu is replaced only when the model is complete. Returns the
-    /// open model on its first cell, or nothing.
+    /// Any existing file at sArxiu is replaced only when the model is complete, and never when
+    /// it is this grid's own file. Returns the open model on its first cell, or nothing.
     std::unique_ptr<clsDatFile> Generar_Model_Iluminacio(const std::string& sArxiu,
                                                          const clsVector& vSol);
     /// Fills this open grid from an ESRI ASCII grid. The header is read by keyword in any order

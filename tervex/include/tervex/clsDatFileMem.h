@@ -51,8 +51,10 @@ public:
     /// Shades the colour bitmap sEntrada with the illumination model this grid holds into a new
     /// 24-bit bitmap sSortida. Each colour component col with model value s (rounded) and limit
     /// L becomes col + e x col when d < 0 and col + e x (255 - col) otherwise, where
-    /// d = round(L / 100 x (s - 50)) and e = d / 50, rounded and kept within 0..255. No world
-    /// file is written. iLimit must lie in 0..100.
+    /// d = round(L / 100 x (s - 50)) and e = d / 50, rounded and kept within 0..255, for any
+    /// limit (a cell facing away from the sun under a large limit turns black instead of making
+    /// the whole pass fail). No world file is written. Nothing is written when sSortida names
+    /// this grid's file.
     std::unique_ptr<clsBitmap> Iluminar_BMP(const std::string& sEntrada,
                                             const std::string& sSortida, int32_t iLimit = 30);
 
