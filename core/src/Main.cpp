@@ -134,6 +134,9 @@ int Main(const StartOptions& options) {
     session.InfoOn = false;
     session.InfoWindowOpen = false;
     window->RefreshRecentMenu();
+    // Deferred work (layouts that make their controls lazily) ends the
+    // building of the window; the splash box's second starts after it.
+    QApplication::processEvents();
     KeepRunning(1000);
     splash.reset();
     if (options.screenshot.isEmpty()) {
