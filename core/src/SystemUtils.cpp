@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QProcess>
 #include <QTableView>
@@ -46,7 +47,15 @@ bool ShellOpen(const QString& file, const QString& parameters, const QString& fo
     }
     const QString workingFolder = folder.isEmpty() ? QDir::currentPath() : folder;
     const QUrl url = QUrl::fromUserInput(file, workingFolder, QUrl::AssumeLocalFile);
-    return url.isValid() && QDesktopServices::openUrl(url);
+    if (!url.isValid()) {
+        return false;
+    }
+    // The desktop's opener starts for any path and fails later, out of sight; a missing file
+    // must fail here so that callers can look for the document elsewhere.
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) {
+        return false;
+    }
+    return QDesktopServices::openUrl(url);
 }
 
 void Pause(double seconds) {

@@ -140,7 +140,9 @@ bool LikeMatch(std::string_view text, std::string_view pattern) {
 struct Expression::Node {
     enum class Kind { Or, And, Not, Constant, Compare, NumberCompare, Like };
     Kind kind = Kind::Constant;
-    std::unique_ptr<Node> a, b;
+    // Or, And: every operand of a chain (a flat list, so long chains need no deep recursion);
+    // Not: its one operand.
+    std::vector<std::unique_ptr<Node>> items;
     bool constant = false;
     // Compare: operands; field -2 means a literal, -1 FeatureId, else a field index.
     int leftField = -2, rightField = -2;
@@ -162,30 +164,22 @@ struct Expression::Node {
 
     Truth Eval(const AttributeTable& table, std::size_t row, std::int64_t fid) const {
         switch (kind) {
-            case Kind::Or: {
-                const Truth x = a->Eval(table, row, fid);
-                if (x == Truth::True) {
-                    return x;
-                }
-                const Truth y = b->Eval(table, row, fid);
-                if (y == Truth::True) {
-                    return y;
-                }
-                return x == Truth::Unknown || y == Truth::Unknown ? Truth::Unknown : Truth::False;
-            }
+            case Kind::Or:
             case Kind::And: {
-                const Truth x = a->Eval(table, row, fid);
-                if (x == Truth::False) {
-                    return x;
+                // The value that settles the chain: True for Or, False for And.
+                const Truth settles = kind == Kind::Or ? Truth::True : Truth::False;
+                bool unknown = false;
+                for (const auto& item : items) {
+                    const Truth x = item->Eval(table, row, fid);
+                    if (x == settles) {
+                        return x;
+                    }
+                    unknown = unknown || x == Truth::Unknown;
                 }
-                const Truth y = b->Eval(table, row, fid);
-                if (y == Truth::False) {
-                    return y;
-                }
-                return x == Truth::Unknown || y == Truth::Unknown ? Truth::Unknown : Truth::True;
+                return unknown ? Truth::Unknown : FromBool(settles == Truth::False);
             }
             case Kind::Not: {
-                const Truth x = a->Eval(table, row, fid);
+                const Truth x = items.front()->Eval(table, row, fid);
                 return x == Truth::Unknown ? x : FromBool(x == Truth::False);
             }
             case Kind::Constant:
@@ -350,42 +344,51 @@ private:
         return t.type == Token::Type::Name && EqualNoCase(t.text, word);
     }
 
-    NodePtr Binary(Kind kind, NodePtr a, NodePtr b) {
-        auto n = std::make_unique<Expression::Node>();
-        n->kind = kind;
-        n->a = std::move(a);
-        n->b = std::move(b);
-        return n;
+    // operand { keyword operand }, as one node holding every operand.
+    template <typename ParseOperandFn>
+    NodePtr ParseChain(Kind kind, std::string_view keyword, ParseOperandFn parseOperand) {
+        auto first = parseOperand();
+        if (!first || !IsKeyword(Peek(), keyword)) {
+            return first;
+        }
+        auto chain = std::make_unique<Expression::Node>();
+        chain->kind = kind;
+        chain->items.push_back(std::move(first));
+        while (IsKeyword(Peek(), keyword)) {
+            ++pos_;
+            auto next = parseOperand();
+            if (!next) {
+                return nullptr;
+            }
+            chain->items.push_back(std::move(next));
+        }
+        return chain;
     }
 
     NodePtr ParseOr() {
-        auto left = ParseAnd();
-        while (left && IsKeyword(Peek(), "or")) {
-            ++pos_;
-            auto right = ParseAnd();
-            if (!right) {
-                return nullptr;
-            }
-            left = Binary(Kind::Or, std::move(left), std::move(right));
-        }
-        return left;
+        return ParseChain(Kind::Or, "or", [this] { return ParseAnd(); });
     }
 
     NodePtr ParseAnd() {
-        auto left = ParseNot();
-        while (left && IsKeyword(Peek(), "and")) {
-            ++pos_;
-            auto right = ParseNot();
-            if (!right) {
-                return nullptr;
-            }
-            left = Binary(Kind::And, std::move(left), std::move(right));
-        }
-        return left;
+        return ParseChain(Kind::And, "and", [this] { return ParseNot(); });
     }
 
     NodePtr ParseNot() {
+        // Each NOT and each parenthesis parses one level deeper on the stack; a limit far
+        // beyond any written query keeps a pathological text from exhausting it.
+        constexpr int maxDepth = 200;
+        const bool nests = IsKeyword(Peek(), "not") || Peek().type == Token::Type::LParen;
+        if (nests && depth_ >= maxDepth) {
+            Fail("expression nested too deeply", Peek().position);
+            return nullptr;
+        }
+        struct Level {
+            int& depth;
+            explicit Level(int& d) : depth(++d) {}
+            ~Level() { --depth; }
+        };
         if (IsKeyword(Peek(), "not")) {
+            const Level level(depth_);
             ++pos_;
             auto inner = ParseNot();
             if (!inner) {
@@ -393,10 +396,11 @@ private:
             }
             auto n = std::make_unique<Expression::Node>();
             n->kind = Kind::Not;
-            n->a = std::move(inner);
+            n->items.push_back(std::move(inner));
             return n;
         }
         if (Peek().type == Token::Type::LParen) {
+            const Level level(depth_);
             ++pos_;
             auto inner = ParseOr();
             if (!inner) {
@@ -586,6 +590,7 @@ private:
     const std::vector<FieldInfo>& fields_;
     std::vector<Token> tokens_;
     std::size_t pos_ = 0;
+    int depth_ = 0;
     std::string error_;
 };
 
@@ -598,10 +603,11 @@ std::optional<double> FidEquality(const Expression::Node* n) {
         return n->number;
     }
     if (n->kind == Kind::And) {
-        if (auto v = FidEquality(n->a.get())) {
-            return v;
+        for (const auto& item : n->items) {
+            if (auto v = FidEquality(item.get())) {
+                return v;
+            }
         }
-        return FidEquality(n->b.get());
     }
     return std::nullopt;
 }

@@ -24,7 +24,8 @@ namespace engine::detail {
 /// for a quote; in LIKE patterns % matches any run of characters and _ one character. Text
 /// comparisons ignore ASCII letter case. A comparison with a missing value is neither true nor
 /// false (so NOT does not select it). A text compared with a number is compared as a number when
-/// it reads as one. An empty expression matches every record.
+/// it reads as one. An empty expression matches every record. Parentheses and NOT nested more
+/// than 200 deep are refused as malformed; chains of AND and OR may be of any length.
 class Expression {
 public:
     /// Compiles `text` against the table's fields; nullptr with `error` set when malformed or

@@ -1,5 +1,6 @@
 #include "engine/Shapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -126,6 +127,8 @@ Ellipse Ellipse::Circle(const Point& center, double radius) {
 }
 
 Ring Ellipse::Outline(int segments) const {
+    // Fewer than three segments enclose nothing (and none at all would leave no first point).
+    segments = std::max(segments, 3);
     Ring ring;
     const Point c = Center();
     const double rx = Width() / 2.0;

@@ -1,12 +1,14 @@
 #include "core/PathUtils.h"
 #include "core/SystemUtils.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +157,37 @@ TEST(SystemUtils, RunAndWaitAndPause) {
     EXPECT_FALSE(ShellOpen(""));
 }
 
+// Stands in for the desktop's opener, so the tests start no program.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void Open(const QUrl& url) { urls << url; }
+};
+
+TEST(SystemUtils, ShellOpenHandsOverExistingFilesAndAddressesOnly) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Touch(dir.filePath("docs/a b.pdf"));
+    OpenedUrls opened;
+    QDesktopServices::setUrlHandler("file", &opened, "Open");
+    QDesktopServices::setUrlHandler("https", &opened, "Open");
+    EXPECT_TRUE(ShellOpen(dir.filePath("docs/a b.pdf")));
+    EXPECT_TRUE(ShellOpen("a b.pdf", "", dir.filePath("docs")));
+    // A missing document fails, so a caller can try it in another folder.
+    EXPECT_FALSE(ShellOpen(dir.filePath("docs/missing.pdf")));
+    EXPECT_FALSE(ShellOpen("missing.pdf", "", dir.filePath("docs")));
+    EXPECT_FALSE(ShellOpen("a b.pdf", "", dir.path()));
+    EXPECT_TRUE(ShellOpen("https://example.org/doc.pdf"));
+    QDesktopServices::unsetUrlHandler("file");
+    QDesktopServices::unsetUrlHandler("https");
+    const QUrl file = QUrl::fromLocalFile(dir.filePath("docs/a b.pdf"));
+    EXPECT_EQ(opened.urls, (QList<QUrl>{file, file, QUrl("https://example.org/doc.pdf")}));
+}
+
 TEST(SortGridByColumn, SameColumnSwitchesOtherColumnSortsDescending) {
     QTableWidget grid(3, 2);
     const int numbers[] = {10, 9, 100};
@@ -184,3 +217,5 @@ TEST(SortGridByColumn, SameColumnSwitchesOtherColumnSortsDescending) {
 }
 
 }  // namespace
+
+#include "PathUtilsTest.moc"

@@ -131,6 +131,34 @@ TEST_F(ExpressionTest, MalformedExpressionsAreErrorsNotCrashes) {
     }
 }
 
+TEST_F(ExpressionTest, LongChainsWorkAndDeepNestingIsAnError) {
+    // Chains of any length are evaluated without deep recursion.
+    std::string ors = "POP = 20";
+    std::string ands = "POP > 5";
+    for (int i = 0; i < 100000; ++i) {
+        ors += " OR POP = 7";
+        ands += " AND RATE < 50";
+    }
+    EXPECT_EQ(Ids(ors + " OR POP = 5"), (IdList{1, 4}));
+    EXPECT_EQ(Ids(ands), (IdList{0, 1, 2}));
+    EXPECT_EQ(Ids(ands + " AND FeatureId = 2"), IdList{2});
+    // Written queries nest a little; a text nesting without end is refused, not a crash.
+    const auto nested = [](const std::string& open, int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) {
+            text += open;
+        }
+        return text + "POP = 10" + std::string(open == "(" ? depth : 0, ')');
+    };
+    EXPECT_EQ(Ids(nested("(", 50)), IdList{0});
+    EXPECT_EQ(Ids(nested("NOT NOT ", 25)), IdList{0});
+    for (const auto& deep : {nested("(", 100000), nested("NOT ", 100000)}) {
+        std::string error;
+        EXPECT_FALSE(layer_->SearchExpression(deep, &error).has_value());
+        EXPECT_FALSE(error.empty());
+    }
+}
+
 TEST_F(ExpressionTest, SpatialSearchesApplyTheExpression) {
     auto rs = layer_->SearchShape(Rectangle(-1, -1, 3, 3), 6, "POP >= 20");
     ASSERT_TRUE(rs.has_value());

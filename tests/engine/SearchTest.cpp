@@ -347,6 +347,8 @@ TEST(SearchEdgeTest, MethodMeaningsOnHandPickedCases) {
     MapLayer polyLayer(polys), lineLayer(lines), pointLayer(points);
     const Rectangle square(0, 0, 10, 10);
     const Rectangle inner(1.5, 0.5, 3.5, 2.5);  // holds polygon 1, inside polygon 0
+    // A polygon drawn crossing itself at (4 2): its left lobe holds polygon 1 and line 0.
+    const Polygon bowTie{{{{0, -2}, {8, 6}, {8, -2}, {0, 6}, {0, -2}}}};
     struct Case {
         const char* what;
         MapLayer* layer;
@@ -371,6 +373,9 @@ TEST(SearchEdgeTest, MethodMeaningsOnHandPickedCases) {
         {"points cross lines as they intersect", &pointLayer, square, 2, {0, 1}},
         {"points in the square, edge included", &pointLayer, square, 9, {0, 1}},
         {"a point contains only itself", &pointLayer, Point{10, 5}, 8, {1}},
+        {"inside a self-crossing search polygon", &polyLayer, bowTie, 9, {1}},
+        {"touching a self-crossing search polygon", &polyLayer, bowTie, 6, {0, 1}},
+        {"a line inside one lobe", &lineLayer, bowTie, 9, {0}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IdsOf(c.layer->SearchShape(c.shape, c.method, "")), c.expected) << c.what;

@@ -60,6 +60,8 @@ TEST(ShapesTest, EllipseAndPoints) {
     const Ring outline = e.Outline(8);
     EXPECT_EQ(outline.size(), 9u);
     EXPECT_EQ(outline.front(), outline.back());
+    EXPECT_EQ(e.Outline(0).size(), 4u);  // a triangle at least, never an empty ring
+    EXPECT_EQ(e.Outline(-5).size(), 4u);
     Points pts;
     EXPECT_TRUE(pts.Extent().IsEmpty());
     pts.Add({1, 2});

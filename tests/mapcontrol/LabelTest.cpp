@@ -132,10 +132,22 @@ TEST_F(LabelTest, PlacerDrawsItsBackgroundRendererUnderTheLabels) {
     EXPECT_EQ(At(image, 12, 88), Green);  // near a corner of A, clear of its label
     EXPECT_EQ(At(image, 88, 12), Blue);
     EXPECT_GT(InkOf(image, Red).Count, 5);
+    // A labelled layer with classes stores DrawBackground off: its classes still show.
     placer->DrawBackground = false;
+    image = Render(*layer, View, 100, 100);
+    EXPECT_EQ(At(image, 12, 88), Green);
+    EXPECT_EQ(At(image, 88, 12), Blue);
+    EXPECT_GT(InkOf(image, Red).Count, 5);
+    // Without a background renderer the flag decides: labels alone, or over the layer symbol.
+    placer->BackgroundRenderer.reset();
     image = Render(*layer, View, 100, 100);
     EXPECT_EQ(At(image, 12, 88), White);
     EXPECT_GT(InkOf(image, Red).Count, 5);
+    layer->Symbol.Color = Blue;
+    layer->Symbol.Outline = false;
+    placer->DrawBackground = true;
+    image = Render(*layer, View, 100, 100);
+    EXPECT_EQ(At(image, 12, 88), Blue);
 }
 
 TEST_F(LabelTest, LabelRendererPicksTheSymbolByFieldAndDropsRepeats) {

@@ -16,7 +16,8 @@ int RunAndWait(const QString& program, const QStringList& arguments);
 
 // Opens a file or address with the desktop's associated program. A relative
 // file is taken from `folder`. `parameters` and `show` have no equivalent on
-// the desktop and are ignored. True when the desktop accepted it.
+// the desktop and are ignored. True when the desktop accepted it; false, with
+// nothing started, for a local file that does not exist.
 bool ShellOpen(const QString& file, const QString& parameters = QString(),
                const QString& folder = QString(), int show = 1);
 

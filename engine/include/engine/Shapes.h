@@ -93,7 +93,7 @@ public:
     double Width() const { return Bounds.Width(); }
     double Height() const { return Bounds.Height(); }
     Rectangle Extent() const { return Bounds; }
-    /// The outline as a closed ring of `segments` + 1 points.
+    /// The outline as a closed ring of `segments` + 1 points (at least 3 segments).
     Ring Outline(int segments = 72) const;
 };
 

@@ -194,9 +194,6 @@ bool DrawFeaturesWith(const MapLayer& layer, const Renderer* renderer, const Dra
         }
         case RendererKind::LabelPlacer: {
             const auto& placer = static_cast<const LabelPlacer&>(*renderer);
-            if (!placer.DrawBackground) {
-                return !context.Cancelled();
-            }
             // A background renderer that is itself a label object would only repeat labels.
             const Renderer* background = placer.BackgroundRenderer.get();
             if (background != nullptr &&
@@ -204,7 +201,13 @@ bool DrawFeaturesWith(const MapLayer& layer, const Renderer* renderer, const Dra
                  background->Kind() == static_cast<int>(RendererKind::LabelRenderer))) {
                 background = nullptr;
             }
-            return DrawFeaturesWith(layer, background, context);
+            // The thematic renderer a layer had before it was labelled keeps drawing its
+            // features: labelled layers with classes store DrawBackground off, which only
+            // concerns the layer's own symbol.
+            if (background != nullptr) {
+                return DrawFeaturesWith(layer, background, context);
+            }
+            return placer.DrawBackground ? DrawSingle(layer, context) : !context.Cancelled();
         }
         case RendererKind::LabelRenderer:
             return static_cast<const LabelRenderer&>(*renderer).DrawBackground

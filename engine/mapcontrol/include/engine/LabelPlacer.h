@@ -20,8 +20,9 @@ namespace engine {
 /// symbol of another point. Without `AllowDuplicates` a text is placed only once per drawing.
 /// With `MaskLabels` each label gets a halo of `MaskColor`.
 ///
-/// With `DrawBackground` the features are drawn first, with `BackgroundRenderer` or, when there
-/// is none, with the layer's symbol. Label classes: when `ValueField` is set, a feature whose
+/// The features are drawn first with `BackgroundRenderer` whenever there is one (whatever
+/// `DrawBackground` says), else with the layer's symbol when `DrawBackground` is set, else not
+/// at all. Label classes: when `ValueField` is set, a feature whose
 /// value of that field equals `Value(i)` is labelled with `Symbol(i)`; other features use
 /// `DefaultSymbol` when `UseDefault` is set and stay unlabelled otherwise. A `Fitted` text
 /// symbol turns the labels of lines to run along them, above and below meaning across the text.

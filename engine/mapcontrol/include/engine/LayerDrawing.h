@@ -36,8 +36,8 @@ bool DrawLayer(const Layer& layer, const DrawContext& context);
 bool DrawVectorLayer(const MapLayer& layer, const Renderer* renderer, const DrawContext& context);
 
 /// The two halves of `DrawVectorLayer`, for drawing the features away from the user-interface
-/// thread and the labels on it: the features as the renderer says (for label renderers, the
-/// background they draw when `DrawBackground` is set), and the labels alone.
+/// thread and the labels on it: the features as the renderer says (for label objects, the
+/// background they draw, see LabelPlacer.h and LabelRenderer.h), and the labels alone.
 bool DrawVectorFeatures(const MapLayer& layer, const Renderer* renderer,
                         const DrawContext& context);
 bool DrawVectorLabels(const MapLayer& layer, const Renderer* renderer, const DrawContext& context);
