@@ -20,8 +20,8 @@ namespace {
 
 using testlayers::At;
 
-constexpr std::uint32_t White = 0xFFFFFF;
-constexpr std::uint32_t Red = 0x0000FF;
+using testlayers::Red;
+using testlayers::White;
 
 engine::Symbol Make(int type, int style, int size) {
     engine::Symbol s;

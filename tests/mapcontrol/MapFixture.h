@@ -18,10 +18,10 @@ namespace maptest {
 
 using testlayers::At;
 
-inline constexpr std::uint32_t White = 0xFFFFFF;
-inline constexpr std::uint32_t Red = 0x0000FF;
-inline constexpr std::uint32_t Blue = 0xFF0000;
-inline constexpr std::uint32_t Green = 0x00FF00;
+using testlayers::Blue;
+using testlayers::Green;
+using testlayers::Red;
+using testlayers::White;
 
 inline engine::Symbol Fill(std::uint32_t color) {
     engine::Symbol s;

@@ -17,10 +17,10 @@ namespace {
 using testlayers::At;
 using testlayers::Render;
 
-constexpr std::uint32_t White = 0xFFFFFF;
-constexpr std::uint32_t Red = 0x0000FF;
-constexpr std::uint32_t Blue = 0xFF0000;
-constexpr std::uint32_t Green = 0x00FF00;
+using testlayers::Blue;
+using testlayers::Green;
+using testlayers::Red;
+using testlayers::White;
 
 const engine::Rectangle View(0, 0, 100, 100);  // one map unit per pixel on 100 x 100
 

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,12 @@
 #include "engine/MapLayer.h"
 
 namespace testlayers {
+
+// Colours as the engine numbers them: blue × 65536 + green × 256 + red.
+inline constexpr std::uint32_t White = 0xFFFFFF;
+inline constexpr std::uint32_t Red = 0x0000FF;
+inline constexpr std::uint32_t Blue = 0xFF0000;
+inline constexpr std::uint32_t Green = 0x00FF00;
 
 struct Feature {
     std::string Wkt;
