@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QSize>
 
 #include <memory>
@@ -62,12 +61,6 @@ void AnswerUnattended(frmPpal& window) {
     Hooks().ChooseCadType = [] { return static_cast<int>(CadPoints); };
     Hooks().ChooseLayerFiles = [] { return QStringList(); };
     Hooks().ChooseProjectFile = [](bool) { return QString(); };
-}
-
-bool IsProjectFile(const QString& path) {
-    const QString ext = QFileInfo(path).suffix().toLower();
-    return ext == QLatin1String("pjk") || ext == QLatin1String("zjk") ||
-           ext == QLatin1String("rjk");
 }
 
 // Adds files and folders as if dropped on the map, then switches on the new

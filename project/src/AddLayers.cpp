@@ -339,6 +339,12 @@ void AddLayersDialog(QWidget* owner) {
     }
 }
 
+bool IsProjectFile(const QString& path) {
+    const QString ext = GetExtension(path).toLower();
+    return ext == QLatin1String("pjk") || ext == QLatin1String("zjk") ||
+           ext == QLatin1String("rjk");
+}
+
 void AddDroppedFiles(const QStringList& paths) {
     for (const QString& path : paths) {
         const QFileInfo info(path);
@@ -346,9 +352,7 @@ void AddDroppedFiles(const QStringList& paths) {
             AddFolder(path);
             continue;
         }
-        const QString ext = GetExtension(path).toLower();
-        if (ext == QLatin1String("pjk") || ext == QLatin1String("zjk") ||
-            ext == QLatin1String("rjk")) {
+        if (IsProjectFile(path)) {
             OpenProject(path);
         } else {
             AddLayerFromFile(path);

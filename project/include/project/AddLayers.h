@@ -28,6 +28,10 @@ enum class LayerFileKind { None, Shapefile, Coverage, Cad, Image };
 // The kind of a layer file by its extension (without regard to case).
 LayerFileKind LayerFileKindOf(const QString& path);
 
+// Whether a file is a project (plain or compressed), which a drop opens
+// rather than adds as a layer.
+bool IsProjectFile(const QString& path);
+
 // The map engine's data-source text for a layer file: the path itself for
 // shapefiles and images, "[arc]" + coverage folder + "." + table kind (+ sub
 // class) for coverages, the CAD prefix of `cadType` + path for drawings. ""
