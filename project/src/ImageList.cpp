@@ -42,29 +42,17 @@ QIcon ImageList::Icon(int index) const {
     return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
-void ImageList::RemovePrefix(const QString& prefix) {
-    const QString folded = prefix.toCaseFolded();
-    for (int i = 0; i < keys_.size(); ++i) {
-        if (!keys_[i].isEmpty() && keys_[i].toCaseFolded().startsWith(folded)) {
-            byKey_.remove(keys_[i].toCaseFolded());
-            keys_[i] = QStringLiteral("\x01");
-            images_[i] = QImage();
-        }
-    }
-}
-
 void ImageList::RemoveLegend(const QString& layerId) {
     const QString prefix = (QStringLiteral("_") + layerId + QStringLiteral("_")).toCaseFolded();
     for (int i = 0; i < keys_.size(); ++i) {
         const QString folded = keys_[i].toCaseFolded();
-        if (!folded.startsWith(prefix) || folded.size() == prefix.size()) {
+        if (!folded.startsWith(prefix)) {
             continue;
         }
-        bool digits = true;
-        for (qsizetype c = prefix.size(); c < folded.size() && digits; ++c) {
-            digits = folded[c].isDigit();
-        }
-        if (digits) {
+        bool row = false;  // only a row number may follow, or the key is another layer's
+        folded.mid(prefix.size()).toUInt(&row);
+        if (row) {
+            // Emptied, not removed: the positions of the others stay put.
             byKey_.remove(folded);
             keys_[i] = QStringLiteral("\x01");
             images_[i] = QImage();

@@ -34,7 +34,7 @@ bool IsPictureType(const QString& ext) {
            ext == QLatin1String("svg") || ext == QLatin1String("pdf");
 }
 
-// The map drawn on a vector device that writes into `bytes`.
+// The map drawn on a vector device (SVG or PDF) at `size`.
 bool DrawVector(engine::Map& map, QPaintDevice& device, QSize size) {
     QPainter painter;
     if (!painter.begin(&device)) {

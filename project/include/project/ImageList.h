@@ -21,11 +21,10 @@ public:
     QImage Image(int index) const;
     QIcon Icon(int index) const;
     int Count() const { return static_cast<int>(images_.size()); }
-    // Removes every picture whose key starts with `prefix` (positions of the
-    // others do not change: the entries are emptied and reused).
-    void RemovePrefix(const QString& prefix);
     // Removes the legend pictures of one layer: the keys "_" + id + "_" + a
-    // row number, and no key of another layer whose id merely starts alike.
+    // row number, and no key of another layer whose id merely starts alike
+    // (positions of the others do not change: the entries are emptied and
+    // reused).
     void RemoveLegend(const QString& layerId);
     void Clear();
 
