@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "core/Main.h"
-#include "core/Settings.h"
-#include "core/Texts.h"
+#include "foundation/Settings.h"
+#include "foundation/Texts.h"
 #include "project/RenderProject.h"
 
 namespace {

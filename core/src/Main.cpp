@@ -7,10 +7,10 @@
 
 #include <memory>
 
-#include "core/AppShell.h"
-#include "core/Messages.h"
-#include "core/SessionState.h"
-#include "core/Settings.h"
+#include "foundation/AppShell.h"
+#include "foundation/Messages.h"
+#include "foundation/SessionState.h"
+#include "foundation/Settings.h"
 #include "core/ShellServices.h"
 #include "core/clsMRU.h"
 #include "core/frmPpal.h"

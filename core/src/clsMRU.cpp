@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "core/PathUtils.h"
+#include "foundation/PathUtils.h"
 
 namespace korvalen {
 

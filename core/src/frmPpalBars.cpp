@@ -15,11 +15,11 @@
 
 #include <algorithm>
 
-#include "core/AppShell.h"
+#include "foundation/AppShell.h"
 #include "core/Icons.h"
-#include "core/Settings.h"
-#include "core/Texts.h"
-#include "core/TranslateForm.h"
+#include "foundation/Settings.h"
+#include "foundation/Texts.h"
+#include "foundation/TranslateForm.h"
 #include "core/clsMRU.h"
 #include "core/frmPpal.h"
 #include "mapview/Scale.h"

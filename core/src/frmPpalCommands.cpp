@@ -8,15 +8,15 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "core/FormUtils.h"
+#include "foundation/FormUtils.h"
 #include "core/Icons.h"
-#include "core/Messages.h"
-#include "core/PathUtils.h"
-#include "core/SessionState.h"
-#include "core/Settings.h"
+#include "foundation/Messages.h"
+#include "foundation/PathUtils.h"
+#include "foundation/SessionState.h"
+#include "foundation/Settings.h"
 #include "core/ShellServices.h"
-#include "core/SystemUtils.h"
-#include "core/Texts.h"
+#include "foundation/SystemUtils.h"
+#include "foundation/Texts.h"
 #include "core/clsMRU.h"
 #include "core/frmPpal.h"
 #include "core/frmPres.h"

@@ -4,8 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "core/Messages.h"
-#include "core/PathUtils.h"
+#include "foundation/Messages.h"
+#include "foundation/PathUtils.h"
 #include "core/frmPpal.h"
 
 namespace korvalen {

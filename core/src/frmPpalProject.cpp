@@ -6,11 +6,11 @@
 #include <QMenu>
 
 #include "core/Icons.h"
-#include "core/Messages.h"
-#include "core/RecentDocuments.h"
-#include "core/SessionState.h"
+#include "foundation/Messages.h"
+#include "foundation/RecentDocuments.h"
+#include "foundation/SessionState.h"
 #include "core/ShellServices.h"
-#include "core/Texts.h"
+#include "foundation/Texts.h"
 #include "core/clsMRU.h"
 #include "core/frmPpal.h"
 #include "engine/ImageLayer.h"

@@ -11,10 +11,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "core/AppShell.h"
-#include "core/SystemUtils.h"
-#include "core/Texts.h"
-#include "core/TranslateForm.h"
+#include "foundation/AppShell.h"
+#include "foundation/SystemUtils.h"
+#include "foundation/Texts.h"
+#include "foundation/TranslateForm.h"
 
 namespace korvalen {
 

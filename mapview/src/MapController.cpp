@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "core/SessionState.h"
-#include "core/Texts.h"
+#include "foundation/SessionState.h"
+#include "foundation/Texts.h"
 #include "engine/Layer.h"
 #include "engine/Map.h"
 #include "engine/Symbol.h"

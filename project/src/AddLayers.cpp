@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "core/PathUtils.h"
-#include "core/SessionState.h"
-#include "core/Texts.h"
+#include "foundation/PathUtils.h"
+#include "foundation/SessionState.h"
+#include "foundation/Texts.h"
 #include "engine/ImageLayer.h"
 #include "engine/LegendPicture.h"
 #include "engine/Map.h"

@@ -1,7 +1,7 @@
 #include "project/LayerCommands.h"
 
-#include "core/SessionState.h"
-#include "core/Texts.h"
+#include "foundation/SessionState.h"
+#include "foundation/Texts.h"
 #include "engine/Map.h"
 #include "project/LayerRegistry.h"
 #include "project/Project.h"

@@ -1,6 +1,6 @@
 #include "project/LayerRegistry.h"
 
-#include "core/SessionState.h"
+#include "foundation/SessionState.h"
 #include "engine/Layer.h"
 #include "engine/Map.h"
 #include "project/ImageList.h"

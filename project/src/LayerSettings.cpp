@@ -9,9 +9,9 @@
 #include <gdal.h>
 
 #include "SymbologyKeys.h"
-#include "core/PathUtils.h"
-#include "core/Texts.h"
-#include "core/clsINI.h"
+#include "foundation/PathUtils.h"
+#include "foundation/Texts.h"
+#include "foundation/clsINI.h"
 #include "engine/ImageLayer.h"
 #include "engine/Map.h"
 #include "engine/MapLayer.h"

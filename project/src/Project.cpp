@@ -8,13 +8,13 @@
 
 #include <cstdio>
 
-#include "core/Messages.h"
-#include "core/PathUtils.h"
-#include "core/SessionState.h"
-#include "core/Settings.h"
-#include "core/Texts.h"
-#include "core/clsINI.h"
-#include "core/clsParser.h"
+#include "foundation/Messages.h"
+#include "foundation/PathUtils.h"
+#include "foundation/SessionState.h"
+#include "foundation/Settings.h"
+#include "foundation/Texts.h"
+#include "foundation/clsINI.h"
+#include "foundation/clsParser.h"
 #include "engine/Map.h"
 #include "project/AddLayers.h"
 #include "project/LayerCommands.h"

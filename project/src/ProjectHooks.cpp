@@ -1,7 +1,7 @@
 #include "project/ProjectHooks.h"
 
-#include "core/AppShell.h"
-#include "core/Messages.h"
+#include "foundation/AppShell.h"
+#include "foundation/Messages.h"
 
 namespace korvalen {
 

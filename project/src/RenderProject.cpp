@@ -8,9 +8,9 @@
 
 #include <cmath>
 
-#include "core/PathUtils.h"
-#include "core/SafeFile.h"
-#include "core/Texts.h"
+#include "foundation/PathUtils.h"
+#include "foundation/SafeFile.h"
+#include "foundation/Texts.h"
 #include "engine/Map.h"
 #include "project/LayerRegistry.h"
 #include "project/Project.h"

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "SymbologyKeys.h"
-#include "core/TextUtils.h"
-#include "core/clsParser.h"
+#include "foundation/TextUtils.h"
+#include "foundation/clsParser.h"
 
 namespace korvalen {
 

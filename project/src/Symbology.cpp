@@ -6,10 +6,10 @@
 #include <cmath>
 #include <set>
 
-#include "core/PathUtils.h"
-#include "core/Settings.h"
-#include "core/Texts.h"
-#include "core/clsINI.h"
+#include "foundation/PathUtils.h"
+#include "foundation/Settings.h"
+#include "foundation/Texts.h"
+#include "foundation/clsINI.h"
 #include "engine/ClassBreaksRenderer.h"
 #include "engine/DotDensityRenderer.h"
 #include "engine/LabelPlacer.h"

@@ -1,4 +1,4 @@
-#include "core/PathUtils.h"
+#include "foundation/PathUtils.h"
 #include "project/LayerRegistry.h"
 #include "project/LayerSettings.h"
 #include "tervex/clsBitmap.h"

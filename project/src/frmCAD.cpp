@@ -5,7 +5,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/TranslateForm.h"
+#include "foundation/TranslateForm.h"
 #include "project/AddLayers.h"
 
 namespace korvalen {

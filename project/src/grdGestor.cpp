@@ -4,8 +4,8 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
-#include "core/SessionState.h"
-#include "core/Texts.h"
+#include "foundation/SessionState.h"
+#include "foundation/Texts.h"
 #include "engine/ImageLayer.h"
 #include "engine/Map.h"
 #include "engine/MapLayer.h"

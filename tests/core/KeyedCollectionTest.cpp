@@ -1,4 +1,4 @@
-#include "engine/KeyedCollection.h"
+#include "foundation/KeyedCollection.h"
 
 #include <gtest/gtest.h>
 

@@ -12,10 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "core/Main.h"
-#include "core/SessionState.h"
-#include "core/Settings.h"
+#include "foundation/SessionState.h"
+#include "foundation/Settings.h"
 #include "core/ShellServices.h"
-#include "core/Texts.h"
+#include "foundation/Texts.h"
 #include "core/clsMRU.h"
 #include "lexvel/clsRecursos.h"
 

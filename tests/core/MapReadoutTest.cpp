@@ -12,10 +12,10 @@
 
 #include "../project/Fixtures.h"
 #include "ShellFixture.h"
-#include "core/SessionState.h"
-#include "core/Settings.h"
+#include "foundation/SessionState.h"
+#include "foundation/Settings.h"
 #include "core/ShellServices.h"
-#include "core/Texts.h"
+#include "foundation/Texts.h"
 #include "core/clsMRU.h"
 #include "engine/Map.h"
 #include "mapview/MapController.h"

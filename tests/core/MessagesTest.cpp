@@ -1,4 +1,4 @@
-#include "core/Messages.h"
+#include "foundation/Messages.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,9 +21,9 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
-#include "core/FormUtils.h"
-#include "core/Texts.h"
-#include "core/frmInput.h"
+#include "foundation/FormUtils.h"
+#include "foundation/Texts.h"
+#include "foundation/frmInput.h"
 #include "lexvel/clsRecursos.h"
 
 using namespace korvalen;

@@ -1,5 +1,5 @@
-#include "core/PathUtils.h"
-#include "core/SystemUtils.h"
+#include "foundation/PathUtils.h"
+#include "foundation/SystemUtils.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -6,11 +6,11 @@
 #include <QUrl>
 
 #include "ShellFixture.h"
-#include "core/RecentDocuments.h"
-#include "core/SessionState.h"
-#include "core/Settings.h"
-#include "core/Texts.h"
-#include "core/clsINI.h"
+#include "foundation/RecentDocuments.h"
+#include "foundation/SessionState.h"
+#include "foundation/Settings.h"
+#include "foundation/Texts.h"
+#include "foundation/clsINI.h"
 #include "core/clsMRU.h"
 #include "engine/Map.h"
 #include "project/LayerRegistry.h"

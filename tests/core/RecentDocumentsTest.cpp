@@ -1,6 +1,6 @@
 // The desktop's recently-used list is checked with GLib's own reader of that
 // file, the one the desktop's file choosers use.
-#include "core/RecentDocuments.h"
+#include "foundation/RecentDocuments.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,10 +5,10 @@
 #include <gdal.h>
 #include <ogr_api.h>
 
-#include "core/SessionState.h"
-#include "core/Settings.h"
+#include "foundation/SessionState.h"
+#include "foundation/Settings.h"
 #include "core/ShellServices.h"
-#include "core/Texts.h"
+#include "foundation/Texts.h"
 #include "core/clsMRU.h"
 #include "engine/Map.h"
 #include "lexvel/clsRecursos.h"

@@ -12,11 +12,11 @@
 #include <QTableWidget>
 
 #include "ShellFixture.h"
-#include "core/AppShell.h"
+#include "foundation/AppShell.h"
 #include "core/BarsTable.h"
-#include "core/SessionState.h"
+#include "foundation/SessionState.h"
 #include "core/ShellServices.h"
-#include "core/Texts.h"
+#include "foundation/Texts.h"
 #include "core/frmPres.h"
 #include "engine/Map.h"
 #include "lexvel/clsRecursos.h"

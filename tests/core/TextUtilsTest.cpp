@@ -1,5 +1,5 @@
-#include "core/TextUtils.h"
-#include "core/clsParser.h"
+#include "foundation/TextUtils.h"
+#include "foundation/clsParser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/Texts.h"
+#include "foundation/Texts.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ TEST_F(LanguageText, PicturesBecomeImages) {
 
 #include <QMainWindow>
 
-#include "core/AppShell.h"
+#include "foundation/AppShell.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/TranslateForm.h"
+#include "foundation/TranslateForm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,7 +18,7 @@
 
 #include "QtPrinters.h"
 
-#include "core/Texts.h"
+#include "foundation/Texts.h"
 #include "lexvel/clsRecursos.h"
 
 using namespace korvalen;

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "ShellFixture.h"
-#include "core/SessionState.h"
+#include "foundation/SessionState.h"
 #include "core/ShellServices.h"
 #include "engine/Map.h"
 #include "mapview/MapController.h"

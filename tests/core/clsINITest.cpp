@@ -1,5 +1,5 @@
-#include "core/SafeFile.h"
-#include "core/clsINI.h"
+#include "foundation/SafeFile.h"
+#include "foundation/clsINI.h"
 
 #include <QDir>
 #include <QFile>

@@ -20,12 +20,12 @@
 #include <cmath>
 
 #include "ShellFixture.h"
-#include "core/AppShell.h"
-#include "core/Messages.h"
-#include "core/SessionState.h"
-#include "core/Settings.h"
+#include "foundation/AppShell.h"
+#include "foundation/Messages.h"
+#include "foundation/SessionState.h"
+#include "foundation/Settings.h"
 #include "core/ShellServices.h"
-#include "core/Texts.h"
+#include "foundation/Texts.h"
 #include "core/clsMRU.h"
 #include "core/frmPres.h"
 #include "engine/Layer.h"

@@ -8,8 +8,8 @@
 
 #include "Fixtures.h"
 #include "ProjectTestBase.h"
-#include "core/SessionState.h"
-#include "core/Texts.h"
+#include "foundation/SessionState.h"
+#include "foundation/Texts.h"
 #include "engine/ImageLayer.h"
 #include "engine/MapLayer.h"
 #include "project/AddLayers.h"

@@ -3,8 +3,8 @@
 #include <QDir>
 
 #include "Fixtures.h"
-#include "core/TextEncoding.h"
-#include "core/clsINI.h"
+#include "foundation/TextEncoding.h"
+#include "foundation/clsINI.h"
 #include "project/LayerRegistry.h"
 
 namespace projecttest {

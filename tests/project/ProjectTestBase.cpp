@@ -1,7 +1,7 @@
 #include "ProjectTestBase.h"
 
 #include "Fixtures.h"
-#include "core/SessionState.h"
+#include "foundation/SessionState.h"
 #include "project/LayerRegistry.h"
 #include "project/Project.h"
 

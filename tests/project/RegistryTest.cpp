@@ -6,8 +6,8 @@
 
 #include "Fixtures.h"
 #include "ProjectTestBase.h"
-#include "core/SessionState.h"
-#include "core/Texts.h"
+#include "foundation/SessionState.h"
+#include "foundation/Texts.h"
 #include "project/AddLayers.h"
 #include "project/ImageList.h"
 #include "project/LayerCommands.h"

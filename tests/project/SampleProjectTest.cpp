@@ -5,7 +5,7 @@
 
 #include "Fixtures.h"
 #include "ProjectTestBase.h"
-#include "core/SessionState.h"
+#include "foundation/SessionState.h"
 #include "engine/ClassBreaksRenderer.h"
 #include "engine/DotDensityRenderer.h"
 #include "engine/LabelPlacer.h"

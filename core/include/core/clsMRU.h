@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "engine/KeyedCollection.h"
+#include "foundation/KeyedCollection.h"
 
 namespace korvalen {
 

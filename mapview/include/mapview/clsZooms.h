@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "engine/KeyedCollection.h"
+#include "foundation/KeyedCollection.h"
 #include "engine/Shapes.h"
 
 namespace engine {

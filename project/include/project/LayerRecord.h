@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/KeyedCollection.h"
+#include "foundation/KeyedCollection.h"
 #include "project/clsField.h"
 
 namespace tervex {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "engine/KeyedCollection.h"
+#include "foundation/KeyedCollection.h"
 
 namespace engine {
 class MapLayer;

@@ -1,4 +1,4 @@
-#include "core/TranslateForm.h"
+#include "foundation/TranslateForm.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -19,7 +19,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-#include "core/Texts.h"
+#include "foundation/Texts.h"
 
 namespace korvalen {
 

@@ -1,4 +1,4 @@
-#include "core/RecentDocuments.h"
+#include "foundation/RecentDocuments.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,7 +12,7 @@
 
 #include <optional>
 
-#include "core/SafeFile.h"
+#include "foundation/SafeFile.h"
 
 namespace korvalen {
 

@@ -1,4 +1,4 @@
-#include "core/PathUtils.h"
+#include "foundation/PathUtils.h"
 
 #include <QCoreApplication>
 #include <QDir>

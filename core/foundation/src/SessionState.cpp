@@ -1,4 +1,4 @@
-#include "core/SessionState.h"
+#include "foundation/SessionState.h"
 
 namespace korvalen {
 

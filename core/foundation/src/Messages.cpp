@@ -1,4 +1,4 @@
-#include "core/Messages.h"
+#include "foundation/Messages.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,8 +11,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core/Texts.h"
-#include "core/frmInput.h"
+#include "foundation/Texts.h"
+#include "foundation/frmInput.h"
 
 namespace korvalen {
 

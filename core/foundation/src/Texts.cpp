@@ -1,6 +1,6 @@
-#include "core/Texts.h"
+#include "foundation/Texts.h"
 
-#include "core/TextUtils.h"
+#include "foundation/TextUtils.h"
 #include "lexvel/clsRecursos.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "core/Settings.h"
+#include "foundation/Settings.h"
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/PathUtils.h"
-#include "core/TextUtils.h"
-#include "core/Texts.h"
+#include "foundation/PathUtils.h"
+#include "foundation/TextUtils.h"
+#include "foundation/Texts.h"
 #include "lexvel/clsRecursos.h"
 
 namespace korvalen {

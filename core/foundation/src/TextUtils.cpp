@@ -1,4 +1,4 @@
-#include "core/TextUtils.h"
+#include "foundation/TextUtils.h"
 
 #include <QLocale>
 

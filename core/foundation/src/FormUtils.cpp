@@ -1,4 +1,4 @@
-#include "core/FormUtils.h"
+#include "foundation/FormUtils.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>

@@ -1,6 +1,6 @@
-#include "core/clsParser.h"
+#include "foundation/clsParser.h"
 
-#include "core/TextUtils.h"
+#include "foundation/TextUtils.h"
 
 #include <algorithm>
 

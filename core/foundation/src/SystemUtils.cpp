@@ -1,4 +1,4 @@
-#include "core/SystemUtils.h"
+#include "foundation/SystemUtils.h"
 
 #include <QAbstractItemView>
 #include <QDesktopServices>

@@ -1,4 +1,4 @@
-#include "core/TextEncoding.h"
+#include "foundation/TextEncoding.h"
 
 #include <QStringDecoder>
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "engine/KeyedCollection.h"
+#include "foundation/KeyedCollection.h"
 
 namespace korvalen {
 

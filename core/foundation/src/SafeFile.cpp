@@ -1,4 +1,4 @@
-#include "core/SafeFile.h"
+#include "foundation/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>

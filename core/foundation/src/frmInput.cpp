@@ -1,4 +1,4 @@
-#include "core/frmInput.h"
+#include "foundation/frmInput.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "core/TranslateForm.h"
+#include "foundation/TranslateForm.h"
 
 namespace korvalen {
 

@@ -1,4 +1,4 @@
-#include "core/clsINI.h"
+#include "foundation/clsINI.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "IniDocument.h"
-#include "core/SafeFile.h"
-#include "core/TextUtils.h"
+#include "foundation/SafeFile.h"
+#include "foundation/TextUtils.h"
 
 namespace korvalen {
 

@@ -1,11 +1,11 @@
-#include "core/AppShell.h"
+#include "foundation/AppShell.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QWidget>
 
-#include "core/Texts.h"
+#include "foundation/Texts.h"
 
 namespace korvalen {
 

@@ -1,6 +1,6 @@
 #include "IniDocument.h"
 
-#include "core/TextEncoding.h"
+#include "foundation/TextEncoding.h"
 
 namespace korvalen {
 

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDialog>
+
+#include <deque>
+#include <vector>
+
+#include "foundation/UserInteraction.h"
+
+namespace korvalen {
+
+// UserInteraction without a person: answers come from queues filled
+// beforehand, and everything shown is recorded. Tests use it to drive the
+// viewer; batch runs use it to collect the notes a window would show. When a
+// queue is empty the answer is the cancelling one (no file, InputCancelled(),
+// QDialog::Rejected) and questions get `SetDefaultAnswer`'s button.
+class ScriptedInteraction : public UserInteraction {
+public:
+    struct Question {
+        QString text;
+        QString title;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+    };
+
+    void PushAnswer(QMessageBox::StandardButton answer) { answers_.push_back(answer); }
+    void PushInput(const QString& text) { inputs_.push_back(text); }
+    void PushFile(const QString& path) { files_.push_back(QStringList{path}); }
+    void PushFiles(const QStringList& paths) { files_.push_back(paths); }
+    void PushDialogResult(int result) { dialogResults_.push_back(result); }
+    void SetDefaultAnswer(QMessageBox::StandardButton answer) { defaultAnswer_ = answer; }
+
+    const QStringList& Notices() const { return notices_; }
+    const std::vector<Question>& Questions() const { return questions_; }
+    const QStringList& Prompts() const { return prompts_; }
+    // Object names of the dialogs that were asked to run.
+    const QStringList& Dialogs() const { return dialogs_; }
+    int NotAvailableCount() const { return notAvailable_; }
+    void ClearRecords();
+
+    void Notice(const QString& text) override;
+    void NotAvailable() override;
+    QMessageBox::StandardButton Ask(const QString& text, const QString& title,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::Icon icon) override;
+    QString Input(const QString& prompt, const QString& title, const QString& value) override;
+    QString OpenFile(const QString& title, const QString& filter, const QString& initial) override;
+    QStringList OpenFiles(const QString& title, const QString& filter,
+                          const QString& initial) override;
+    QString SaveFile(const QString& title, const QString& filter, const QString& initial,
+                     const QString& defaultExtension) override;
+    int Exec(QDialog& dialog) override;
+
+private:
+    QStringList NextFiles(const QString& title);
+
+    std::deque<QMessageBox::StandardButton> answers_;
+    std::deque<QString> inputs_;
+    std::deque<QStringList> files_;
+    std::deque<int> dialogResults_;
+    QMessageBox::StandardButton defaultAnswer_ = QMessageBox::NoButton;
+    QStringList notices_;
+    std::vector<Question> questions_;
+    QStringList prompts_;
+    QStringList dialogs_;
+    int notAvailable_ = 0;
+};
+
+}  // namespace korvalen
