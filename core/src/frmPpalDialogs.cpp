@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "foundation/Messages.h"
-#include "foundation/PathUtils.h"
+#include "foundation/UserInteraction.h"
 #include "core/frmPpal.h"
 
 namespace korvalen {
@@ -45,14 +45,6 @@ QString frmPpal::OpenFileDialog(const QString& title, const QString& filter,
     }
     return QFileDialog::getOpenFileName(this, title, initial, filter, nullptr,
                                         QFileDialog::ReadOnly);
-}
-
-QString WithDefaultExtension(const QString& file, const QString& extension) {
-    if (file.isEmpty() || extension.isEmpty() ||
-        !GetExtension(QFileInfo(file).fileName()).isEmpty()) {
-        return file;
-    }
-    return file + QLatin1Char('.') + extension;
 }
 
 QString frmPpal::SaveFileDialog(const QString& title, const QString& filter, const QString& initial,

@@ -256,9 +256,6 @@ void ShowSelectionMessage();
 void ShowProgress(int min, int max);
 void SetBusy(bool flag);
 
-// `file` with ".extension" added when its name has no extension ("" stays "").
-QString WithDefaultExtension(const QString& file, const QString& extension);
-
 // Main window caption: text 3 (no project name) or text 5 with the name, and " LT".
 QString MainCaption(const QString& projectName, bool named);
 
