@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/check-format.sh
 for kind in release asan; do
   echo "== $kind build"
   scripts/build.sh "$kind"

@@ -7,14 +7,14 @@
 
 #include <memory>
 
-#include "foundation/AppShell.h"
-#include "foundation/Messages.h"
-#include "foundation/SessionState.h"
-#include "foundation/Settings.h"
-#include "core/ShellServices.h"
 #include "core/clsMRU.h"
 #include "core/frmPpal.h"
 #include "core/frmPres.h"
+#include "foundation/AppShell.h"
+#include "foundation/Messages.h"
+#include "foundation/ScriptedInteraction.h"
+#include "foundation/SessionState.h"
+#include "foundation/Settings.h"
 #include "project/AddLayers.h"
 #include "project/LayerCommands.h"
 #include "project/LayerRegistry.h"
@@ -35,29 +35,26 @@ void KeepRunning(int ms) {
 }
 
 // A picture run has nobody to answer: questions take their safe answer
-// (No, else the first button), file dialogs are cancelled, drawings open
-// with the CAD dialog's preselected kind, and messages go to the error
-// output instead of boxes that would wait for a click.
-void AnswerUnattended(frmPpal& window) {
-    ShellDialogs& dialogs = window.Dialogs();
-    dialogs.Notice = [](const QString& text) { qWarning("%s", qUtf8Printable(text)); };
-    dialogs.NotAvailable = [] {};
-    dialogs.Ask = [](const QString& text, const QString&, QMessageBox::StandardButtons buttons) {
+// (No, else the first button), file dialogs are cancelled, dialogs are not
+// shown, and messages go to the error output instead of boxes that would
+// wait for a click.
+class UnattendedInteraction : public ScriptedInteraction {
+public:
+    void Notice(const QString& text) override {
         qWarning("%s", qUtf8Printable(text));
-        if (buttons.testFlag(QMessageBox::No)) {
-            return QMessageBox::No;
-        }
-        for (const auto button : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::Cancel}) {
-            if (buttons.testFlag(button)) {
-                return button;
-            }
-        }
-        return QMessageBox::NoButton;
-    };
-    dialogs.Input = [](const QString&, const QString&, const QString&) { return InputCancelled(); };
-    dialogs.OpenFile = [](const QString&, const QString&, const QString&) { return QString(); };
-    dialogs.SaveFile = dialogs.OpenFile;
-    dialogs.About = [] {};
+        ScriptedInteraction::Notice(text);
+    }
+    QMessageBox::StandardButton Ask(const QString& text, const QString& title,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::Icon icon) override {
+        qWarning("%s", qUtf8Printable(text));
+        return ScriptedInteraction::Ask(text, title, buttons, icon);
+    }
+};
+
+void AnswerUnattended(frmPpal& window) {
+    window.SetInteraction(std::make_unique<UnattendedInteraction>());
+    // Drawings open with the CAD dialog's preselected kind.
     Hooks().ChooseCadType = [] { return static_cast<int>(CadPoints); };
     Hooks().ChooseLayerFiles = [] { return QStringList(); };
     Hooks().ChooseProjectFile = [](bool) { return QString(); };
@@ -141,9 +138,7 @@ int Main(const StartOptions& options) {
         window->show();
     }
     QApplication::processEvents();
-    if (Services().TellCopies) {
-        Services().TellCopies(QStringLiteral("HOLA?"));
-    }
+    emit window->TellCopies(QStringLiteral("HOLA?"));
     window->OpenCommandLineProject();
     if (!options.dropped.isEmpty()) {
         AddShownLayers(*window, options.dropped);

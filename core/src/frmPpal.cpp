@@ -22,20 +22,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Icons.h"
+#include "core/clsMRU.h"
+#include "core/clsSplitter.h"
+#include "engine/Map.h"
 #include "foundation/AppShell.h"
 #include "foundation/FormUtils.h"
-#include "core/Icons.h"
 #include "foundation/Messages.h"
 #include "foundation/PathUtils.h"
 #include "foundation/SessionState.h"
 #include "foundation/Settings.h"
-#include "core/ShellServices.h"
 #include "foundation/SystemUtils.h"
 #include "foundation/Texts.h"
 #include "foundation/TranslateForm.h"
-#include "core/clsMRU.h"
-#include "core/clsSplitter.h"
-#include "engine/Map.h"
 #include "mapview/MapController.h"
 #include "mapview/MapTools.h"
 #include "mapview/Scale.h"
@@ -45,7 +44,6 @@
 namespace korvalen {
 
 namespace {
-QPointer<frmPpal> g_instance;
 
 constexpr int kOverviewHeight = 2500;  // twips
 
@@ -107,12 +105,7 @@ QString ParseCommandLine(const QString& arguments, const QString& programFolder)
     return ResolveArgument(path, programFolder);
 }
 
-frmPpal* frmPpal::Instance() {
-    return g_instance.data();
-}
-
 frmPpal::frmPpal(QWidget* parent) : QMainWindow(parent) {
-    g_instance = this;
     setObjectName(QStringLiteral("frmPpal"));
     setProperty("VALMORA_KORVALEN_APLICACIO", 1);
     BuildControls();
@@ -141,10 +134,12 @@ frmPpal::frmPpal(QWidget* parent) : QMainWindow(parent) {
     cZooms_->SetMap(mapa_);
     cZooms_->SetMax(AppSettings().NumMaxVistes);
     connect(cZooms_.get(), &clsZooms::Refresh, this, &frmPpal::OnZoomsRefresh);
+    SetInteraction(nullptr);
     BuildBars();
     BuildStatusBar();
     WireMaps();
     WireProject();
+    RegisterCommands();
     EnableProjectCommands(false);
     tools_->SetTool(ToolArrow);
     mapa_->SetMousePointer(1);
@@ -397,21 +392,16 @@ QString frmPpal::CoordinatesText() const {
 }
 
 void frmPpal::ShowSelectionMessage() {
-    const ShellServices& services = Services();
-    const SessionState& session = Session();
-    const int n = services.SelectionCount ? services.SelectionCount() : 0;
-    if (n > 0) {
-        if (services.MarkTableSelection) {
-            services.MarkTableSelection(session.SelectionLayer);
-        }
-        ShowStatusMessage(GetText(57, n, LayerDisplayName(session.SelectionLayer)), QString());
+    ShowSelectionMessage(0, QString());
+}
+
+void frmPpal::ShowSelectionMessage(int count, const QString& layer) {
+    if (count > 0) {
+        ShowStatusMessage(GetText(57, count, LayerDisplayName(layer)), QString());
     } else {
         ShowStatusMessage(GetText(64), QStringLiteral("info"));
     }
-    EnableSelectionExport(n > 0);
-    if (session.InfoOn && services.ShowInformation) {
-        services.ShowInformation();
-    }
+    EnableSelectionExport(count > 0);
 }
 
 void frmPpal::ShowProgress(int min, int max) {
@@ -519,14 +509,10 @@ void frmPpal::closeEvent(QCloseEvent* event) {
         return;
     }
     // QueryUnload: the other copies hear "ADEU" on every close request.
-    if (Services().TellCopies) {
-        Services().TellCopies(QStringLiteral("ADEU"));
-    }
+    emit TellCopies(QStringLiteral("ADEU"));
     if (!closing_ && !ConfirmCloseProject()) {
         // The window stays: the copies that dropped it hear of it again.
-        if (Services().TellCopies) {
-            Services().TellCopies(QStringLiteral("HOLA"));
-        }
+        emit TellCopies(QStringLiteral("HOLA"));
         event->ignore();
         return;
     }
@@ -542,41 +528,6 @@ void frmPpal::closeEvent(QCloseEvent* event) {
         }
     }
     event->accept();
-}
-
-// --- entry points -------------------------------------------------------------
-
-void RunCommand(const QString& key) {
-    if (frmPpal* window = frmPpal::Instance()) {
-        window->RunCommand(key);
-    }
-}
-
-void ShowStatusMessage(const QString& text, const QString& imageKey) {
-    if (frmPpal* window = frmPpal::Instance()) {
-        window->ShowStatusMessage(text, imageKey);
-    }
-}
-
-void ShowSelectionMessage() {
-    if (frmPpal* window = frmPpal::Instance()) {
-        window->ShowSelectionMessage();
-    }
-}
-
-void ShowProgress(int min, int max) {
-    if (frmPpal* window = frmPpal::Instance()) {
-        window->ShowProgress(min, max);
-    }
-}
-
-void SetBusy(bool flag) {
-    if (frmPpal* window = frmPpal::Instance()) {
-        window->SetBusy(flag);
-    } else {
-        Session().CancelRequested = false;
-        Session().Busy = flag;
-    }
 }
 
 }  // namespace korvalen

@@ -15,13 +15,13 @@
 
 #include <algorithm>
 
-#include "foundation/AppShell.h"
 #include "core/Icons.h"
+#include "core/clsMRU.h"
+#include "core/frmPpal.h"
+#include "foundation/AppShell.h"
 #include "foundation/Settings.h"
 #include "foundation/Texts.h"
 #include "foundation/TranslateForm.h"
-#include "core/clsMRU.h"
-#include "core/frmPpal.h"
 #include "mapview/Scale.h"
 
 namespace korvalen {

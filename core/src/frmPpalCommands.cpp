@@ -8,19 +8,20 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "foundation/FormUtils.h"
 #include "core/Icons.h"
-#include "foundation/Messages.h"
-#include "foundation/PathUtils.h"
-#include "foundation/SessionState.h"
-#include "foundation/Settings.h"
-#include "core/ShellServices.h"
-#include "foundation/SystemUtils.h"
-#include "foundation/Texts.h"
 #include "core/clsMRU.h"
 #include "core/frmPpal.h"
 #include "core/frmPres.h"
 #include "engine/Map.h"
+#include "foundation/CommandRegistry.h"
+#include "foundation/FormUtils.h"
+#include "foundation/Messages.h"
+#include "foundation/PathUtils.h"
+#include "foundation/SessionState.h"
+#include "foundation/Settings.h"
+#include "foundation/SystemUtils.h"
+#include "foundation/Texts.h"
+#include "foundation/UserInteraction.h"
 #include "mapview/MapController.h"
 #include "mapview/MapTools.h"
 #include "mapview/clsZooms.h"
@@ -32,25 +33,6 @@
 namespace korvalen {
 
 namespace {
-
-// Runs an entry point of another subsystem, or tells the user that the
-// command is not available while that subsystem is missing.
-template <class Function, class... Args>
-bool CallService(const Function& function, Args&&... args) {
-    if (!function) {
-        return false;
-    }
-    function(std::forward<Args>(args)...);
-    return true;
-}
-
-bool IsRecentKey(const QString& key) {
-    return key.size() == 4 && key.startsWith(QLatin1String("mru")) && key[3].isDigit();
-}
-
-bool IsSelectionModeKey(const QString& key) {
-    return key >= QLatin1String("selmode0") && key <= QLatin1String("selmode3");
-}
 
 // The file name offered for a picture of the map: the project's name with
 // the extension. An unnamed project offers none rather than a bare ".bmp",
@@ -71,11 +53,9 @@ QString Filter(int textId, const char* patterns) {
 }  // namespace
 
 void frmPpal::RunCommand(const QString& key) {
-    if (RunProjectCommand(key) || RunLayerCommand(key) || RunViewCommand(key) ||
-        RunSelectionCommand(key) || RunToolsCommand(key)) {
-        return;
+    if (!commands_.Run(key)) {
+        NotAvailable();
     }
-    NotAvailable();
 }
 
 void frmPpal::RunPopupCommand(const QString& popup, const QString& key) {
@@ -99,229 +79,187 @@ void frmPpal::RunPopupCommand(const QString& popup, const QString& key) {
     RunCommand(key);
 }
 
-// The keys from "new" to "import71", in their order.
-bool frmPpal::RunProjectCommand(const QString& key) {
-    if (key == QLatin1String("new")) {
+void frmPpal::RegisterCommands() {
+    RegisterProjectCommands();
+    RegisterLayerCommands();
+    RegisterViewCommands();
+    RegisterSelectionCommands();
+    RegisterToolsCommands();
+    RegisterUnbuiltCommands();
+}
+
+// The keys from "new" to "import71".
+void frmPpal::RegisterProjectCommands() {
+    CommandRegistry& c = commands_;
+    c.Register(QStringLiteral("new"), [this] {
         if (ConfirmCloseProject()) {
             CloseCurrentProject();
             AskProjectName();
             AddLayersDialog(this);
         }
-    } else if (key == QLatin1String("open")) {
-        OpenProject(QString());
-    } else if (key == QLatin1String("close")) {
+    });
+    c.Register(QStringLiteral("open"), [] { OpenProject(QString()); });
+    c.Register(QStringLiteral("close"), [this] {
         if (ConfirmCloseProject()) {
             CloseCurrentProject();
         }
-    } else if (key == QLatin1String("save") || key == QLatin1String("saveas")) {
-        // Writing project files belongs to the project-file subsystem.
-        if (!CallService(Services().SaveProject, key == QLatin1String("saveas"))) {
-            NotAvailable();
-        }
-    } else if (key == QLatin1String("zjk")) {
-        ZjkCommand();
-    } else if (key == QLatin1String("print")) {
-        // Printer choice and print layout belong to the print subsystem.
-        if (!CallService(Services().Print)) {
-            NotAvailable();
-        }
-    } else if (IsRecentKey(key)) {
-        RunRecentProject(key[3].digitValue());
-    } else if (key == QLatin1String("saveBMP")) {
-        SaveBmpCommand();
-    } else if (key == QLatin1String("saveEMF")) {
-        SaveEmfCommand();
-    } else if (key == QLatin1String("copyBMP")) {
-        CopyCommand(static_cast<int>(engine::ExportType::BitmapClipboard));
-    } else if (key == QLatin1String("copyEMF")) {
-        CopyCommand(static_cast<int>(engine::ExportType::MetafileClipboard));
-    } else if (key == QLatin1String("import71")) {
-        Import71Command();
-    } else {
-        return false;
+    });
+    c.Register(QStringLiteral("save"), [] { SaveProjectCommand(false); });
+    c.Register(QStringLiteral("saveas"), [] { SaveProjectCommand(true); });
+    c.Register(QStringLiteral("zjk"), [this] { ZjkCommand(); });
+    for (int n = 0; n <= 9; ++n) {
+        c.Register(QStringLiteral("mru%1").arg(n), [this, n] { RunRecentProject(n); });
     }
-    return true;
+    c.Register(QStringLiteral("saveBMP"), [this] { SaveBmpCommand(); });
+    c.Register(QStringLiteral("saveEMF"), [this] { SaveEmfCommand(); });
+    c.Register(QStringLiteral("copyBMP"),
+               [this] { CopyCommand(static_cast<int>(engine::ExportType::BitmapClipboard)); });
+    c.Register(QStringLiteral("copyEMF"),
+               [this] { CopyCommand(static_cast<int>(engine::ExportType::MetafileClipboard)); });
+    c.Register(QStringLiteral("import71"), [this] { Import71Command(); });
 }
 
-// The keys from "add" to "table".
-bool frmPpal::RunLayerCommand(const QString& key) {
-    const SessionState& session = Session();
-    const QString active = session.ActiveLayer;
-    const ShellServices& services = Services();
-    if (key == QLatin1String("add")) {
-        AddLayersDialog(this);
-    } else if (key == QLatin1String("remove")) {
-        RemoveActiveLayer();
-    } else if (key == QLatin1String("ecw")) {
-        if (!CallService(services.EcwManager)) {
-            NotAvailable();
-        }
-    } else if (key == QLatin1String("properties")) {
-        if (!active.isEmpty() && !CallService(services.LayerProperties, active)) {
-            NotAvailable();
-        }
-    } else if (key == QLatin1String("layers")) {
-        if (!active.isEmpty() && !CallService(services.RenderingDialog, active)) {
-            NotAvailable();
-        }
-    } else if (key == QLatin1String("labels")) {
-        if (ActiveLayerIsVector() && !CallService(services.LabelsDialog, active)) {
-            NotAvailable();
-        }
-    } else if (key == QLatin1String("visible")) {
-        if (!active.isEmpty()) {
+// The keys from "add" to "expandnone".
+void frmPpal::RegisterLayerCommands() {
+    CommandRegistry& c = commands_;
+    c.Register(QStringLiteral("add"), [this] { AddLayersDialog(this); });
+    c.Register(QStringLiteral("remove"), [] { RemoveActiveLayer(); });
+    c.Register(QStringLiteral("visible"), [] {
+        if (const QString active = Session().ActiveLayer; !active.isEmpty()) {
             ToggleLayerVisibility(active);
         }
-    } else if (key == QLatin1String("expand")) {
-        if (!active.isEmpty()) {
+    });
+    c.Register(QStringLiteral("expand"), [] {
+        if (const QString active = Session().ActiveLayer; !active.isEmpty()) {
             Registry().ToggleExpanded(active);
         }
-    } else if (key == QLatin1String("expandall")) {
-        Registry().SetAllExpanded(true);
-    } else if (key == QLatin1String("expandnone")) {
-        Registry().SetAllExpanded(false);
-    } else if (key == QLatin1String("table")) {
-        if (ActiveLayerIsVector() && !CallService(services.ShowTable, active)) {
-            NotAvailable();
-        }
-    } else {
-        return false;
-    }
-    return true;
+    });
+    c.Register(QStringLiteral("expandall"), [] { Registry().SetAllExpanded(true); });
+    c.Register(QStringLiteral("expandnone"), [] { Registry().SetAllExpanded(false); });
 }
 
 // The keys from "arrow" to "name".
-bool frmPpal::RunViewCommand(const QString& key) {
-    static const QStringList tools{QStringLiteral("arrow"), QStringLiteral("zoomin"),
-                                   QStringLiteral("zoomout"), QStringLiteral("pan")};
-    if (const qsizetype code = tools.indexOf(key); code >= 0) {
-        tools_->SetTool(static_cast<int>(code));
-        SetButtonPressed(key, true);
-        mapa_->SetMousePointer(ToolPointer(static_cast<int>(code)));
-    } else if (key == QLatin1String("panto")) {
-        tools_->PanToSelection();
-    } else if (key == QLatin1String("zoomextension")) {
-        tools_->ZoomFullExtent();
-    } else if (key == QLatin1String("zoomactive")) {
-        tools_->ZoomActiveLayer();
-    } else if (key == QLatin1String("zoomselection")) {
-        tools_->ZoomSelection();
-    } else if (key == QLatin1String("zoomprevious")) {
+void frmPpal::RegisterViewCommands() {
+    CommandRegistry& c = commands_;
+    const QStringList tools{QStringLiteral("arrow"), QStringLiteral("zoomin"),
+                            QStringLiteral("zoomout"), QStringLiteral("pan")};
+    for (int code = 0; code < tools.size(); ++code) {
+        const QString key = tools[code];
+        c.Register(key, [this, key, code] { ChooseTool(key, code); });
+    }
+    c.Register(QStringLiteral("panto"), [this] { tools_->PanToSelection(); });
+    c.Register(QStringLiteral("zoomextension"), [this] { tools_->ZoomFullExtent(); });
+    c.Register(QStringLiteral("zoomactive"), [this] { tools_->ZoomActiveLayer(); });
+    c.Register(QStringLiteral("zoomselection"), [this] { tools_->ZoomSelection(); });
+    c.Register(QStringLiteral("zoomprevious"), [this] {
         cZooms_->ZoomPrevious();
         tools_->UpdateScale();
-    } else if (key == QLatin1String("zoomnext")) {
+    });
+    c.Register(QStringLiteral("zoomnext"), [this] {
         cZooms_->ZoomNext();
         tools_->UpdateScale();
-    } else if (key == QLatin1String("refresh")) {
-        tools_->RefreshMap();
-    } else if (key == QLatin1String("name")) {
-        AskProjectName();
-    } else {
-        return false;
-    }
-    return true;
+    });
+    c.Register(QStringLiteral("refresh"), [this] { tools_->RefreshMap(); });
+    c.Register(QStringLiteral("name"), [this] { AskProjectName(); });
 }
 
 // The keys from "info_menu" to "tip".
-bool frmPpal::RunSelectionCommand(const QString& key) {
-    const ShellServices& services = Services();
-    if (key == QLatin1String("info_menu")) {
+void frmPpal::RegisterSelectionCommands() {
+    CommandRegistry& c = commands_;
+    c.Register(QStringLiteral("info_menu"), [this] {
         SetButtonPressed(QStringLiteral("info"), !Session().InfoOn);
         RunCommand(QStringLiteral("info"));
-    } else if (key == QLatin1String("info")) {
-        InfoCommand();
-    } else if (key == QLatin1String("select_menu")) {
+    });
+    c.Register(QStringLiteral("info"), [this] { InfoCommand(); });
+    c.Register(QStringLiteral("select_menu"), [this] {
         SetButtonPressed(QStringLiteral("select"), true);
         RunCommand(QStringLiteral("select"));
-    } else if (key == QLatin1String("select")) {
-        SelectCommand();
-    } else if (SelectionToolCode(key)) {
-        SelectionToolCommand(key);
-    } else if (key == QLatin1String("selall")) {
-        if (Session().ActiveLayer.isEmpty()) {
-            Notice(GetText(1711));
-        } else if (!CallService(services.SelectAll, Session().ActiveLayer)) {
-            NotAvailable();
-        }
-    } else if (key == QLatin1String("restore")) {
-        if (!CallService(services.ClearSelection)) {
-            NotAvailable();
-        }
-    } else if (IsSelectionModeKey(key)) {
-        SelectionModeCommand(key);
-    } else if (key == QLatin1String("hotlink")) {
-        HotlinkCommand();
-    } else if (key == QLatin1String("dbase")) {
-        DbaseCommand();
-    } else if (key == QLatin1String("tip")) {
-        TipCommand();
-    } else {
-        return false;
+    });
+    c.Register(QStringLiteral("select"), [this] { SelectCommand(); });
+    for (const char* key : {"selpunt", "selcirc", "selrect", "selpoly", "selline"}) {
+        const QString name = QString::fromLatin1(key);
+        c.Register(name, [this, name] { SelectionToolCommand(name); });
     }
-    return true;
+    // The menu has no "selmode3"; the key is known all the same and leaves
+    // the mode as it is.
+    for (int n = 0; n <= 3; ++n) {
+        const QString key = QStringLiteral("selmode%1").arg(n);
+        c.Register(key, [this, key] { SelectionModeCommand(key); });
+    }
+    c.Register(QStringLiteral("hotlink"), [this] { HotlinkCommand(); });
+    c.Register(QStringLiteral("dbase"), [this] { DbaseCommand(); });
+    c.Register(QStringLiteral("tip"), [this] { TipCommand(); });
 }
 
 // The keys from "rule" to "about".
-bool frmPpal::RunToolsCommand(const QString& key) {
-    const ShellServices& services = Services();
-    if (key == QLatin1String("rule") || key == QLatin1String("area")) {
-        const int code = key == QLatin1String("rule") ? ToolRule : ToolArea;
-        tools_->SetTool(code);
-        SetButtonPressed(key, true);
-        mapa_->SetMousePointer(ToolPointer(code));
-    } else if (key == QLatin1String("find")) {
-        if (!CallService(services.AttributeQuery)) {
-            NotAvailable();
-        }
-    } else if (key == QLatin1String("fullview")) {
-        FullViewCommand();
-    } else if (key == QLatin1String("showlayers")) {
-        ShowLayersCommand();
-    } else if (key == QLatin1String("selbylayer")) {
-        if (!CallService(services.SpatialQuery)) {
-            NotAvailable();
-        }
-    } else if (key == QLatin1String("sincr")) {
-        const int copies = services.OtherCopiesCount ? services.OtherCopiesCount() : 0;
-        if (copies == 0) {
-            Notice(GetText(1713));
-        } else if (!CallService(services.SynchronisationDialog)) {
-            NotAvailable();
-        }
-    } else if (key == QLatin1String("help")) {
-        HelpCommand();
-    } else if (key == QLatin1String("options")) {
-        if (!CallService(services.OptionsDialog)) {
-            NotAvailable();
-        }
-    } else if (key == QLatin1String("quit")) {
-        close();
-    } else if (key == QLatin1String("about")) {
-        if (dialogs_.About) {
-            dialogs_.About();
-        } else {
-            ShowAboutBox(this);
-        }
-    } else {
-        return false;
+void frmPpal::RegisterToolsCommands() {
+    CommandRegistry& c = commands_;
+    c.Register(QStringLiteral("rule"), [this] { ChooseTool(QStringLiteral("rule"), ToolRule); });
+    c.Register(QStringLiteral("area"), [this] { ChooseTool(QStringLiteral("area"), ToolArea); });
+    c.Register(QStringLiteral("fullview"), [this] { FullViewCommand(); });
+    c.Register(QStringLiteral("showlayers"), [this] { ShowLayersCommand(); });
+    c.Register(QStringLiteral("sincr"), [this] {
+        // The list of other copies is empty while copies cannot find each other.
+        Notice(GetText(1713));
+    });
+    c.Register(QStringLiteral("help"), [this] { HelpCommand(); });
+    c.Register(QStringLiteral("quit"), [this] { close(); });
+    c.Register(QStringLiteral("about"), [this] { ShowAboutBox(*interaction_, this); });
+}
+
+// Commands whose feature is not in the program yet. Each one gives the "not
+// available" notice, after the checks that the command makes before it
+// reaches its feature; a feature registers its own action in its place.
+void frmPpal::RegisterUnbuiltCommands() {
+    CommandRegistry& c = commands_;
+    const auto notAvailable = [this] { NotAvailable(); };
+    for (const char* key :
+         {"print", "ecw", "properties", "layers", "restore", "find", "selbylayer", "options"}) {
+        c.Register(QString::fromLatin1(key), notAvailable);
     }
-    return true;
+    c.Register(QStringLiteral("properties"), [this] {
+        if (!Session().ActiveLayer.isEmpty()) {
+            NotAvailable();
+        }
+    });
+    c.Register(QStringLiteral("layers"), [this] {
+        if (!Session().ActiveLayer.isEmpty()) {
+            NotAvailable();
+        }
+    });
+    for (const char* key : {"labels", "table"}) {
+        c.Register(QString::fromLatin1(key), [this] {
+            if (ActiveLayerIsVector()) {
+                NotAvailable();
+            }
+        });
+    }
+    c.Register(QStringLiteral("selall"), [this] {
+        if (Session().ActiveLayer.isEmpty()) {
+            Notice(GetText(1711));
+        } else {
+            NotAvailable();
+        }
+    });
+}
+
+void frmPpal::ChooseTool(const QString& key, int code) {
+    tools_->SetTool(code);
+    SetButtonPressed(key, true);
+    mapa_->SetMousePointer(ToolPointer(code));
 }
 
 void frmPpal::AskProjectName() {
     const QString prompt = GetText(1668);
     const QString title = GetText(1669);
     const QString current = Session().ProjectName;
-    const QString answer =
-        dialogs_.Input ? dialogs_.Input(prompt, title, current) : InputText(prompt, title, current);
+    const QString answer = interaction_->Input(prompt, title, current);
     if (answer == InputCancelled()) {
         return;
     }
     Session().ProjectName = answer;
     setWindowTitle(MainCaption(answer, true));
-    if (Services().TellCopies) {
-        Services().TellCopies(QStringLiteral("HOLA"));
-    }
+    emit TellCopies(QStringLiteral("HOLA"));
 }
 
 void frmPpal::RunRecentProject(int n) {
@@ -382,11 +320,7 @@ void frmPpal::SelectCommand() {
 void frmPpal::InfoCommand() {
     SessionState& session = Session();
     session.InfoOn = ButtonPressed(QStringLiteral("info"));
-    const ShellServices& services = Services();
     if (session.InfoOn) {
-        if (!session.SelectionLayer.isEmpty()) {
-            CallService(services.ShowInformation);
-        }
         if (!ButtonPressed(QStringLiteral("select"))) {
             SetButtonPressed(QStringLiteral("select"), true);
             const QString tool = Button(QStringLiteral("select"))->property("IconKey").toString();
@@ -394,11 +328,7 @@ void frmPpal::InfoCommand() {
             tools_->SetSelectionTool(tool.isEmpty() ? QStringLiteral("selpunt") : tool);
             session.InfoOn = keep;
         }
-        if (!services.ShowInformation) {
-            NotAvailable();  // the information window is not there yet
-        }
-    } else {
-        CallService(services.HideInformation);
+        NotAvailable();  // the information window is not there yet
     }
 }
 
@@ -417,12 +347,10 @@ void frmPpal::TipCommand() {
     SessionState& session = Session();
     session.TipsOn = !session.TipsOn;
     SetButtonPressed(QStringLiteral("tip"), session.TipsOn);
-    if (!CallService(Services().MapTips, session.TipsOn)) {
-        // Map tips are not there yet: the switch goes back.
-        session.TipsOn = false;
-        SetButtonPressed(QStringLiteral("tip"), false);
-        NotAvailable();
-    }
+    // Map tips are not there yet: the switch goes back.
+    session.TipsOn = false;
+    SetButtonPressed(QStringLiteral("tip"), false);
+    NotAvailable();
 }
 
 void frmPpal::FullViewCommand() {
@@ -455,13 +383,9 @@ void frmPpal::ZjkCommand() {
     if (archive.isEmpty()) {
         return;
     }
-    // Packing projects belongs to the compressed-projects subsystem.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool called = CallService(Services().CompressProject, project, archive);
-    QApplication::restoreOverrideCursor();
-    if (!called) {
-        NotAvailable();
-    }
+    // Packing projects belongs to the compressed projects, which are not
+    // there yet.
+    NotAvailable();
 }
 
 void frmPpal::SaveBmpCommand() {
@@ -471,10 +395,9 @@ void frmPpal::SaveBmpCommand() {
     if (file.isEmpty()) {
         return;
     }
-    // Bitmaps with their world file belong to the export subsystem.
-    if (!CallService(Services().ExportBitmap, file)) {
-        NotAvailable();
-    }
+    // Bitmaps with their world file belong to the picture export, which is
+    // not there yet.
+    NotAvailable();
 }
 
 void frmPpal::SaveEmfCommand() {
@@ -525,24 +448,13 @@ void frmPpal::Import71Command() {
 }
 
 void frmPpal::DbaseCommand() {
-    QString file = SaveFileDialog(GetText(1715), Filter(1714, " (*.dbf)|*.dbf"), QString(),
-                                  QStringLiteral("dbf"));
+    const QString file = SaveFileDialog(GetText(1715), Filter(1714, " (*.dbf)|*.dbf"), QString(),
+                                        QStringLiteral("dbf"));
     if (file.isEmpty()) {
         return;
     }
-    if (!file.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) {
-        file += QStringLiteral(".dbf");
-    }
-    const auto& exportSelection = Services().ExportSelection;
-    if (!exportSelection) {
-        NotAvailable();
-        return;
-    }
-    if (exportSelection(file)) {
-        ShowStatusMessage(GetText(1717), QStringLiteral("info"));
-    } else {
-        Notice(GetText(1716));
-    }
+    // Writing the selection belongs to the dBase export, which is not there yet.
+    NotAvailable();
 }
 
 void frmPpal::HelpCommand() {

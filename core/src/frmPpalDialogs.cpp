@@ -1,69 +1,38 @@
-// The main window's message boxes and file dialogs. Each goes through the
-// window's ShellDialogs first, so that tests and picture runs can answer
-// without a person at the screen.
-#include <QFileDialog>
-#include <QFileInfo>
-
-#include "foundation/Messages.h"
-#include "foundation/UserInteraction.h"
+// The main window's message boxes and file dialogs go through its
+// UserInteraction, so that tests and picture runs answer them without a
+// person at the screen.
 #include "core/frmPpal.h"
+#include "foundation/UserInteraction.h"
+#include "foundation/WidgetInteraction.h"
 
 namespace korvalen {
 
+void frmPpal::SetInteraction(std::unique_ptr<UserInteraction> interaction) {
+    interaction_ = interaction ? std::move(interaction) : std::make_unique<WidgetInteraction>(this);
+}
+
 void frmPpal::Notice(const QString& text) {
-    if (dialogs_.Notice) {
-        dialogs_.Notice(text);
-    } else {
-        ErrorNotice(text);
-    }
+    interaction_->Notice(text);
 }
 
 void frmPpal::NotAvailable() {
-    if (dialogs_.NotAvailable) {
-        dialogs_.NotAvailable();
-    } else {
-        NotAvailableNotice();
-    }
+    interaction_->NotAvailable();
 }
 
 QMessageBox::StandardButton frmPpal::Ask(const QString& text, const QString& title,
                                          QMessageBox::StandardButtons buttons,
                                          QMessageBox::Icon icon) {
-    if (dialogs_.Ask) {
-        return dialogs_.Ask(text, title, buttons);
-    }
-    MessageBoxType type;
-    type.icon = icon;
-    type.buttons = buttons;
-    return TimedMessageBox(this, text, title, type);
+    return interaction_->Ask(text, title, buttons, icon);
 }
 
 QString frmPpal::OpenFileDialog(const QString& title, const QString& filter,
                                 const QString& initial) {
-    if (dialogs_.OpenFile) {
-        return dialogs_.OpenFile(title, filter, initial);
-    }
-    return QFileDialog::getOpenFileName(this, title, initial, filter, nullptr,
-                                        QFileDialog::ReadOnly);
+    return interaction_->OpenFile(title, filter, initial);
 }
 
 QString frmPpal::SaveFileDialog(const QString& title, const QString& filter, const QString& initial,
                                 const QString& defaultExtension) {
-    if (dialogs_.SaveFile) {
-        return WithDefaultExtension(dialogs_.SaveFile(title, filter, initial), defaultExtension);
-    }
-    // The dialog adds the extension itself, so that the question before an
-    // existing file is overwritten concerns the file that will be written.
-    QFileDialog dialog(this, title, QString(), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(defaultExtension);
-    if (!initial.isEmpty()) {
-        dialog.selectFile(initial);
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return QString();
-    }
-    return WithDefaultExtension(dialog.selectedFiles().constFirst(), defaultExtension);
+    return interaction_->SaveFile(title, filter, initial, defaultExtension);
 }
 
 }  // namespace korvalen

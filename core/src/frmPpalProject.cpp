@@ -6,16 +6,15 @@
 #include <QMenu>
 
 #include "core/Icons.h"
-#include "foundation/Messages.h"
-#include "foundation/RecentDocuments.h"
-#include "foundation/SessionState.h"
-#include "core/ShellServices.h"
-#include "foundation/Texts.h"
 #include "core/clsMRU.h"
 #include "core/frmPpal.h"
 #include "engine/ImageLayer.h"
 #include "engine/Map.h"
 #include "engine/MapLayer.h"
+#include "foundation/Messages.h"
+#include "foundation/RecentDocuments.h"
+#include "foundation/SessionState.h"
+#include "foundation/Texts.h"
 #include "mapview/MapController.h"
 #include "mapview/clsZooms.h"
 #include "project/AddLayers.h"
@@ -142,48 +141,13 @@ void frmPpal::WireMaps() {
         }
         return QString::number(*value, 'g', 15);
     };
-    hooks.FeatureSearch = [](double x, double y, int tool, bool add) {
-        // The feature search belongs to the selection model.
-        if (Services().FeatureSearch) {
-            Services().FeatureSearch(x, y, tool, add);
-        }
-    };
     hooks.ShowMapMenu = [this](const QPoint& globalPos) {
         if (QMenu* menu = Popup(kMapPopup)) {
             menu->popup(globalPos);
         }
     };
-    hooks.InformationOff = [] {
-        if (Services().HideInformation) {
-            Services().HideInformation();
-        }
-    };
-    hooks.TipMouseMove = [](double x, double y) {
-        if (Services().TipMouseMove) {
-            Services().TipMouseMove(x, y);
-        }
-    };
-    hooks.BeforeLayerDraw = [](int index) {
-        if (Services().BeforeLayerDraw) {
-            Services().BeforeLayerDraw(index);
-        }
-    };
-    hooks.AfterMapDrawn = [] {
-        if (Services().DrawSelection) {
-            Services().DrawSelection();
-        }
-        if (Services().ViewChanged) {
-            Services().ViewChanged();
-        }
-    };
     hooks.OverviewChanged = [this] { ModificarTamany(); };
     hooks.OverviewLayerFor = [](const QString& name) { return OverviewLayer(name); };
-    hooks.SelectionExtent = []() -> std::optional<engine::Rectangle> {
-        if (Services().SelectionExtent) {
-            return Services().SelectionExtent();
-        }
-        return std::nullopt;
-    };
     hooks.RefreshLayerManager = [this] { grdGestor_->update(); };
     tools_ = std::make_unique<MapController>(mapa_, mapVista_, std::move(hooks));
 
@@ -217,11 +181,6 @@ void frmPpal::WireProject() {
         SetButtonPressed(QStringLiteral("arrow"), true);
     };
     hooks.UpdateScale = [this] { tools_->UpdateScale(); };
-    hooks.ClearSelection = [] {
-        if (Services().ClearSelection) {
-            Services().ClearSelection();
-        }
-    };
     hooks.RunCommand = [this](const QString& key) { RunCommand(key); };
     hooks.ShowStatusMessage = [this](const QString& text, const QString& key) {
         ShowStatusMessage(text, key);
@@ -234,17 +193,14 @@ void frmPpal::WireProject() {
         UpdateCaption();
         // A closing window has said goodbye; greeting again would put it
         // back in the other copies' lists.
-        if (!closing_ && Services().TellCopies) {
-            Services().TellCopies(QStringLiteral("HOLA"));
+        if (!closing_) {
+            emit TellCopies(QStringLiteral("HOLA"));
         }
     };
     hooks.LayerVisibilityChanged = [this](const QString&) {
         if (Session().TipsOn) {
             Session().TipsOn = false;
             SetButtonPressed(QStringLiteral("tip"), false);
-            if (Services().MapTips) {
-                Services().MapTips(false);
-            }
         }
     };
     hooks.ClearExtentHistory = [this] {
@@ -276,12 +232,10 @@ void frmPpal::WireProject() {
             AddToRecentDocuments(path);
         }
     };
-    Services().SaveProject = [](bool saveAs) { return SaveProjectCommand(saveAs); };
     hooks.AskProjectName = [this] {
         const QString prompt = GetText(1668);
         const QString title = GetText(1669);
-        return dialogs_.Input ? dialogs_.Input(prompt, title, Session().ProjectName)
-                              : InputText(prompt, title, Session().ProjectName);
+        return interaction_->Input(prompt, title, Session().ProjectName);
     };
 }
 

@@ -1,4 +1,5 @@
 #include "core/frmPres.h"
+#include "foundation/UserInteraction.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -94,9 +95,9 @@ bool frmPres::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void ShowAboutBox(QWidget* owner) {
+void ShowAboutBox(UserInteraction& interaction, QWidget* owner) {
     frmPres box(false, owner);
-    box.exec();
+    interaction.Exec(box);
 }
 
 }  // namespace korvalen

@@ -5,13 +5,13 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "foundation/PathUtils.h"
-#include "foundation/SessionState.h"
-#include "foundation/Texts.h"
 #include "engine/ImageLayer.h"
 #include "engine/LegendPicture.h"
 #include "engine/Map.h"
 #include "engine/MapLayer.h"
+#include "foundation/PathUtils.h"
+#include "foundation/SessionState.h"
+#include "foundation/Texts.h"
 #include "project/ImageList.h"
 #include "project/LayerCommands.h"
 #include "project/LayerRegistry.h"

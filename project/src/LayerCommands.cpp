@@ -1,8 +1,8 @@
 #include "project/LayerCommands.h"
 
+#include "engine/Map.h"
 #include "foundation/SessionState.h"
 #include "foundation/Texts.h"
-#include "engine/Map.h"
 #include "project/LayerRegistry.h"
 #include "project/Project.h"
 #include "project/ProjectHooks.h"

@@ -1,8 +1,8 @@
 #include "project/LayerRegistry.h"
 
-#include "foundation/SessionState.h"
 #include "engine/Layer.h"
 #include "engine/Map.h"
+#include "foundation/SessionState.h"
 #include "project/ImageList.h"
 #include "project/ProjectHooks.h"
 #include "project/grdGestor.h"

@@ -9,12 +9,12 @@
 #include <gdal.h>
 
 #include "SymbologyKeys.h"
-#include "foundation/PathUtils.h"
-#include "foundation/Texts.h"
-#include "foundation/clsINI.h"
 #include "engine/ImageLayer.h"
 #include "engine/Map.h"
 #include "engine/MapLayer.h"
+#include "foundation/PathUtils.h"
+#include "foundation/Texts.h"
+#include "foundation/clsINI.h"
 #include "project/AddLayers.h"
 #include "project/LayerRegistry.h"
 #include "project/Project.h"

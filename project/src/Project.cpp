@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "engine/Map.h"
 #include "foundation/Messages.h"
 #include "foundation/PathUtils.h"
 #include "foundation/SessionState.h"
@@ -15,7 +16,6 @@
 #include "foundation/Texts.h"
 #include "foundation/clsINI.h"
 #include "foundation/clsParser.h"
-#include "engine/Map.h"
 #include "project/AddLayers.h"
 #include "project/LayerCommands.h"
 #include "project/LayerRegistry.h"

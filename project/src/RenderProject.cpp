@@ -8,10 +8,10 @@
 
 #include <cmath>
 
+#include "engine/Map.h"
 #include "foundation/PathUtils.h"
 #include "foundation/SafeFile.h"
 #include "foundation/Texts.h"
-#include "engine/Map.h"
 #include "project/LayerRegistry.h"
 #include "project/Project.h"
 #include "project/ProjectHooks.h"

@@ -4,11 +4,11 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
-#include "foundation/SessionState.h"
-#include "foundation/Texts.h"
 #include "engine/ImageLayer.h"
 #include "engine/Map.h"
 #include "engine/MapLayer.h"
+#include "foundation/SessionState.h"
+#include "foundation/Texts.h"
 #include "project/ImageList.h"
 #include "project/LayerCommands.h"
 #include "project/LayerRegistry.h"

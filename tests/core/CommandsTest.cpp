@@ -9,14 +9,12 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include <utility>
-
 #include "ShellFixture.h"
+#include "engine/Map.h"
 #include "foundation/SessionState.h"
 #include "foundation/Settings.h"
-#include "core/ShellServices.h"
 #include "foundation/Texts.h"
-#include "engine/Map.h"
+#include "foundation/WidgetInteraction.h"
 #include "project/LayerRegistry.h"
 
 namespace korvalen {
@@ -29,21 +27,38 @@ struct Asked {
     QString initial;
 };
 
+class CommandsTest;
+
+// Each file dialog takes the next answer of its list ("" cancels).
+class ListedFilesInteraction : public FixtureInteraction {
+public:
+    explicit ListedFilesInteraction(CommandsTest& test);
+    QString OpenFile(const QString& title, const QString& filter, const QString& initial) override;
+    QString SaveFile(const QString& title, const QString& filter, const QString& initial,
+                     const QString& defaultExtension) override;
+    // Questions in real message boxes.
+    QMessageBox::StandardButton Ask(const QString& text, const QString& title,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::Icon icon) override {
+        return realQuestions ? WidgetInteraction().Ask(text, title, buttons, icon)
+                             : FixtureInteraction::Ask(text, title, buttons, icon);
+    }
+    bool realQuestions = false;
+
+private:
+    CommandsTest& commands_;
+};
+
 class CommandsTest : public ShellTest {
-protected:
+public:
     void SetUp() override {
         ShellTest::SetUp();
-        // Each dialog takes the next answer of its list ("" cancels).
-        window->Dialogs().OpenFile = [this](const QString& title, const QString& filter,
-                                            const QString& initial) {
-            opened.push_back({title, filter, initial});
-            return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
-        };
-        window->Dialogs().SaveFile = [this](const QString& title, const QString& filter,
-                                            const QString& initial) {
-            saved.push_back({title, filter, initial});
-            return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
-        };
+        UseListedFiles();
+    }
+    void UseListedFiles(bool realQuestions = false) {
+        auto interaction = std::make_unique<ListedFilesInteraction>(*this);
+        interaction->realQuestions = realQuestions;
+        window->SetInteraction(std::move(interaction));
     }
 
     QString WriteScript(const QString& name, const QByteArray& body) {
@@ -63,6 +78,23 @@ protected:
     QStringList openAnswers;
     QStringList saveAnswers;
 };
+
+ListedFilesInteraction::ListedFilesInteraction(CommandsTest& test)
+    : FixtureInteraction(test), commands_(test) {}
+
+QString ListedFilesInteraction::OpenFile(const QString& title, const QString& filter,
+                                         const QString& initial) {
+    commands_.opened.push_back({title, filter, initial});
+    return commands_.openAnswers.isEmpty() ? QString() : commands_.openAnswers.takeFirst();
+}
+
+QString ListedFilesInteraction::SaveFile(const QString& title, const QString& filter,
+                                         const QString& initial, const QString& defaultExtension) {
+    commands_.saved.push_back({title, filter, initial});
+    const QString answer =
+        commands_.saveAnswers.isEmpty() ? QString() : commands_.saveAnswers.takeFirst();
+    return WithDefaultExtension(answer, defaultExtension);
+}
 
 TEST_F(CommandsTest, NewClosesAsksTheNameAndOffersLayers) {
     ASSERT_FALSE(AddSquareLayer(QStringLiteral("old")).isEmpty());
@@ -141,11 +173,6 @@ TEST_F(CommandsTest, DroppedProjectAsksBeforeAChangedProjectCloses) {
 }
 
 TEST_F(CommandsTest, SaveDialogsOfExportsAndTheirExtensions) {
-    QString bitmap;
-    Services().ExportBitmap = [&](const QString& file) {
-        bitmap = file;
-        return true;
-    };
     struct Case {
         const char* project;
         const char* key;
@@ -165,8 +192,8 @@ TEST_F(CommandsTest, SaveDialogsOfExportsAndTheirExtensions) {
           // A folder that does not exist: nothing written, and the user is told.
           Case{"Valley", "saveEMF", 1702, "Valley.svg", "missing/vector", ""}}) {
         saved.clear();
-        bitmap.clear();
         notices.clear();
+        notAvailable = 0;
         Session().ProjectName = QString::fromLatin1(c.project);
         const QString answerPath = *c.answer ? dir.filePath(QString::fromLatin1(c.answer)) : "";
         saveAnswers = {answerPath};
@@ -176,7 +203,8 @@ TEST_F(CommandsTest, SaveDialogsOfExportsAndTheirExtensions) {
         EXPECT_EQ(saved[0].initial, QString::fromLatin1(c.initial)) << c.key;
         const QString written = *c.written ? dir.filePath(QString::fromLatin1(c.written)) : "";
         if (QLatin1String(c.key) == QLatin1String("saveBMP")) {
-            EXPECT_EQ(bitmap, written) << c.answer;
+            // Writing the bitmap belongs to the picture export, not there yet.
+            EXPECT_EQ(notAvailable, written.isEmpty() ? 0 : 1) << c.answer;
         } else if (!written.isEmpty()) {
             QFile file(written);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.written;
@@ -186,20 +214,12 @@ TEST_F(CommandsTest, SaveDialogsOfExportsAndTheirExtensions) {
             EXPECT_EQ(notices, QStringList{GetText(1734, answerPath + QStringLiteral(".svg"))});
         }
     }
-    EXPECT_EQ(notAvailable, 0);
 }
 
 TEST_F(CommandsTest, CompressedCopyOfASavedProject) {
     const QString project = dir.filePath(QStringLiteral("valley.pjk"));
-    QString packedFrom;
-    QString packedTo;
-    Services().CompressProject = [&](const QString& from, const QString& to) {
-        packedFrom = from;
-        packedTo = to;
-        return true;
-    };
     // The real note is an information box.
-    auto answers = std::exchange(window->Dialogs().Ask, nullptr);
+    UseListedFiles(true);
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QTimer::singleShot(0, [&icon] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -209,13 +229,13 @@ TEST_F(CommandsTest, CompressedCopyOfASavedProject) {
     });
     window->RunCommand(QStringLiteral("zjk"));
     EXPECT_EQ(icon, QMessageBox::Information);
-    window->Dialogs().Ask = answers;
+    UseListedFiles();
     opened.clear();
     // Cancelled at the first dialog: nothing is packed.
     window->RunCommand(QStringLiteral("zjk"));
     EXPECT_EQ(asked, QStringList{GetText(62)});
     EXPECT_TRUE(saved.empty());
-    EXPECT_TRUE(packedTo.isEmpty());
+    EXPECT_EQ(notAvailable, 0);
 
     openAnswers = {project};
     saveAnswers = {dir.filePath(QStringLiteral("packed"))};
@@ -225,8 +245,8 @@ TEST_F(CommandsTest, CompressedCopyOfASavedProject) {
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].title, GetText(85));
     EXPECT_EQ(saved[0].initial, dir.filePath(QStringLiteral("valley.zjk")));
-    EXPECT_EQ(packedFrom, project);
-    EXPECT_EQ(packedTo, dir.filePath(QStringLiteral("packed.zjk")));
+    // Packing belongs to the compressed projects, not there yet.
+    EXPECT_EQ(notAvailable, 1);
 }
 
 TEST_F(CommandsTest, CopiesGoToTheClipboard) {

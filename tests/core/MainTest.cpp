@@ -12,11 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "core/Main.h"
+#include "core/clsMRU.h"
+#include "core/frmPpal.h"
 #include "foundation/SessionState.h"
 #include "foundation/Settings.h"
-#include "core/ShellServices.h"
 #include "foundation/Texts.h"
-#include "core/clsMRU.h"
 #include "lexvel/clsRecursos.h"
 
 namespace korvalen {
@@ -43,6 +43,15 @@ public:
             SplashGone();
         } else if (name == QLatin1String("frmPpal") && event->type() == QEvent::Show) {
             windowShown = now;
+            if (auto* window = qobject_cast<frmPpal*>(watched); window && !listening) {
+                listening = true;
+                connect(window, &frmPpal::TellCopies, this, [this](const QString& verb) {
+                    told << verb;
+                    if (verb == QLatin1String("HOLA?")) {
+                        greeted = clock.elapsed();
+                    }
+                });
+            }
         } else if (event->type() == QEvent::ChildAdded && splashHidden < 0 &&
                    widget->window()->objectName() == QLatin1String("frmPpal")) {
             windowBuilt = now;  // the last control made before the splash box went
@@ -62,6 +71,10 @@ public:
     qint64 windowBuilt = -1;
     qint64 windowShown = -1;
     int splashLanguage = -1;
+    // What the window told the other running copies, and when it greeted them.
+    QStringList told;
+    qint64 greeted = -1;
+    bool listening = false;
 };
 
 TEST(MainTest, SplashThenWindowThenGreetingAndGoodbye) {
@@ -85,21 +98,11 @@ TEST(MainTest, SplashThenWindowThenGreetingAndGoodbye) {
     Session().ProjectName = QStringLiteral("left over");
 
     StartRecorder recorder;
-    QStringList told;
-    qint64 greeted = -1;
-    Services() = ShellServices();
-    Services().TellCopies = [&](const QString& verb) {
-        told << verb;
-        if (verb == QLatin1String("HOLA?")) {
-            greeted = recorder.clock.elapsed();
-        }
-    };
     qApp->installEventFilter(&recorder);
     StartOptions options;
     options.screenshot = dir.filePath(QStringLiteral("window.png"));
     const int code = Main(options);
     qApp->removeEventFilter(&recorder);
-    Services() = ShellServices();
 
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(QImage(options.screenshot).isNull());
@@ -113,8 +116,8 @@ TEST(MainTest, SplashThenWindowThenGreetingAndGoodbye) {
     EXPECT_GE(recorder.splashHidden - recorder.windowBuilt, 1000);
     EXPECT_GE(recorder.windowShown, recorder.splashHidden);
     // The other copies are greeted once the window shows, and told goodbye.
-    EXPECT_GE(greeted, recorder.windowShown);
-    EXPECT_EQ(told, (QStringList{QStringLiteral("HOLA?"), QStringLiteral("ADEU")}));
+    EXPECT_GE(recorder.greeted, recorder.windowShown);
+    EXPECT_EQ(recorder.told, (QStringList{QStringLiteral("HOLA?"), QStringLiteral("ADEU")}));
     EXPECT_TRUE(Session().ProjectName.isEmpty());
 }
 

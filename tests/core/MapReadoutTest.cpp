@@ -12,12 +12,11 @@
 
 #include "../project/Fixtures.h"
 #include "ShellFixture.h"
-#include "foundation/SessionState.h"
-#include "foundation/Settings.h"
-#include "core/ShellServices.h"
-#include "foundation/Texts.h"
 #include "core/clsMRU.h"
 #include "engine/Map.h"
+#include "foundation/SessionState.h"
+#include "foundation/Settings.h"
+#include "foundation/Texts.h"
 #include "mapview/MapController.h"
 #include "project/LayerRegistry.h"
 
@@ -69,7 +68,6 @@ TEST_F(ShellTest, CircleSelectionShowsItsRadiusWhileDragging) {
     engine::Map* map = window->Mapa();
     window->RunCommand(QStringLiteral("zoomextension"));
     Redraw();
-    Services().FeatureSearch = [](double, double, int, bool) {};
     window->RunCommand(QStringLiteral("selcirc"));
     const QPoint from(100, 100);
     const QPoint to(130, 140);  // 50 pixels away

@@ -6,13 +6,13 @@
 #include <QUrl>
 
 #include "ShellFixture.h"
+#include "core/clsMRU.h"
+#include "engine/Map.h"
 #include "foundation/RecentDocuments.h"
 #include "foundation/SessionState.h"
 #include "foundation/Settings.h"
 #include "foundation/Texts.h"
 #include "foundation/clsINI.h"
-#include "core/clsMRU.h"
-#include "engine/Map.h"
 #include "project/LayerRegistry.h"
 #include "project/Project.h"
 
@@ -24,16 +24,32 @@ QByteArray Bytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+class ProjectCommandsTest;
+
+// Records the title and filter of each file dialog; answers fileAnswer.
+class DialogRecorder : public FixtureInteraction {
+public:
+    DialogRecorder(ShellTest& test, QStringList& dialogs)
+        : FixtureInteraction(test), dialogs_(dialogs) {}
+    QString OpenFile(const QString& title, const QString& filter, const QString&) override {
+        dialogs_ << title + QLatin1Char('|') + filter;
+        return test_.fileAnswer;
+    }
+    QString SaveFile(const QString& title, const QString& filter, const QString&,
+                     const QString& defaultExtension) override {
+        dialogs_ << title + QLatin1Char('|') + filter;
+        return WithDefaultExtension(test_.fileAnswer, defaultExtension);
+    }
+
+private:
+    QStringList& dialogs_;
+};
+
 class ProjectCommandsTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        window->Dialogs().SaveFile = [this](const QString& title, const QString& filter,
-                                            const QString&) {
-            dialogs << title + QLatin1Char('|') + filter;
-            return fileAnswer;
-        };
-        window->Dialogs().OpenFile = window->Dialogs().SaveFile;
+        window->SetInteraction(std::make_unique<DialogRecorder>(*this, dialogs));
     }
 
     QString ValueOf(const QString& path, const char* section, const char* key) const {

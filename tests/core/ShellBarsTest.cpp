@@ -10,10 +10,10 @@
 #include "core/BarsTable.h"
 #include "core/Icons.h"
 #include "core/MainLayout.h"
-#include "foundation/PathUtils.h"
 #include "core/clsDock.h"
 #include "core/clsMRU.h"
 #include "core/frmPpal.h"
+#include "foundation/PathUtils.h"
 
 namespace korvalen {
 namespace {

@@ -1,16 +1,17 @@
 #include "ShellFixture.h"
 
 #include <QApplication>
+#include <QDialog>
 
 #include <gdal.h>
 #include <ogr_api.h>
 
-#include "foundation/SessionState.h"
-#include "foundation/Settings.h"
-#include "core/ShellServices.h"
-#include "foundation/Texts.h"
 #include "core/clsMRU.h"
 #include "engine/Map.h"
+#include "foundation/SessionState.h"
+#include "foundation/Settings.h"
+#include "foundation/Texts.h"
+#include "foundation/UserInteraction.h"
 #include "lexvel/clsRecursos.h"
 #include "project/AddLayers.h"
 #include "project/ProjectHooks.h"
@@ -19,34 +20,12 @@ namespace korvalen {
 
 void ShellTest::SetUp() {
     Session() = SessionState();
-    Services() = ShellServices();
     AppSettings() = Settings();
     RecentProjects().Clear();
     RecentProjects().SetMaxMRUs(4);
     Resources().Language(3);
     window = std::make_unique<frmPpal>();
-    ShellDialogs& dialogs = window->Dialogs();
-    dialogs.Notice = [this](const QString& text) { notices << text; };
-    dialogs.NotAvailable = [this] { ++notAvailable; };
-    dialogs.Ask = [this](const QString& text, const QString&, QMessageBox::StandardButtons) {
-        asked << text;
-        return answer;
-    };
-    dialogs.Input = [this](const QString&, const QString&, const QString&) { return input; };
-    // The project file dialogs are told apart by their titles.
-    dialogs.OpenFile = [this](const QString& title, const QString&, const QString&) {
-        if (title == GetText(1685)) {
-            projectFilesAsked << false;
-        }
-        return fileAnswer;
-    };
-    dialogs.SaveFile = [this](const QString& title, const QString&, const QString&) {
-        if (title == GetText(1688)) {
-            projectFilesAsked << true;
-        }
-        return fileAnswer;
-    };
-    dialogs.About = [] {};
+    window->SetInteraction(std::make_unique<FixtureInteraction>(*this));
     // The layer file dialog of the project code.
     Hooks().ChooseLayerFiles = [this] {
         ++layerFilesAsked;

@@ -10,12 +10,16 @@
 
 #include <memory>
 
+#include <QDialog>
+
 #include "core/frmPpal.h"
+#include "foundation/Texts.h"
+#include "foundation/UserInteraction.h"
 
 namespace korvalen {
 
 class ShellTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override;
     void TearDown() override;
 
@@ -39,6 +43,47 @@ protected:
     QList<bool> projectFilesAsked;  // project file dialogs (true: save)
     int layerFilesAsked = 0;        // open-layer dialogs
     QStringList layerFiles;         // their answer
+    QStringList dialogsRun;         // object names of the modal dialogs run
+};
+
+// The window's questions answered from the fixture's fields, and what it
+// shows recorded there.
+class FixtureInteraction : public UserInteraction {
+public:
+    explicit FixtureInteraction(ShellTest& test) : test_(test) {}
+
+    void Notice(const QString& text) override { test_.notices << text; }
+    void NotAvailable() override { ++test_.notAvailable; }
+    QMessageBox::StandardButton Ask(const QString& text, const QString&,
+                                    QMessageBox::StandardButtons, QMessageBox::Icon) override {
+        test_.asked << text;
+        return test_.answer;
+    }
+    QString Input(const QString&, const QString&, const QString&) override { return test_.input; }
+    // The project file dialogs are told apart by their titles.
+    QString OpenFile(const QString& title, const QString&, const QString&) override {
+        if (title == GetText(1685)) {
+            test_.projectFilesAsked << false;
+        }
+        return test_.fileAnswer;
+    }
+    QStringList OpenFiles(const QString&, const QString&, const QString&) override {
+        return test_.layerFiles;
+    }
+    QString SaveFile(const QString& title, const QString&, const QString&,
+                     const QString& defaultExtension) override {
+        if (title == GetText(1688)) {
+            test_.projectFilesAsked << true;
+        }
+        return WithDefaultExtension(test_.fileAnswer, defaultExtension);
+    }
+    int Exec(QDialog& dialog) override {
+        test_.dialogsRun << dialog.objectName();
+        return QDialog::Rejected;
+    }
+
+protected:
+    ShellTest& test_;
 };
 
 }  // namespace korvalen

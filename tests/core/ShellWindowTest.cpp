@@ -12,13 +12,12 @@
 #include <QTableWidget>
 
 #include "ShellFixture.h"
-#include "foundation/AppShell.h"
 #include "core/BarsTable.h"
-#include "foundation/SessionState.h"
-#include "core/ShellServices.h"
-#include "foundation/Texts.h"
 #include "core/frmPres.h"
 #include "engine/Map.h"
+#include "foundation/AppShell.h"
+#include "foundation/SessionState.h"
+#include "foundation/Texts.h"
 #include "lexvel/clsRecursos.h"
 #include "project/frmCAD.h"
 
@@ -58,49 +57,23 @@ TEST_F(ShellTest, MinimumSizeAndMinimisedWindow) {
     EXPECT_GT(window->Mapa()->width(), map.width());
 }
 
-// Every key of the menus, popups and toolbars reaches a command: none falls
-// through to the "not available" notice once the subsystems are there.
+// Every key of the menus, popups and toolbars has a command in the window's
+// registry: none falls through to the "not available" notice of unknown keys.
 TEST_F(ShellTest, EveryKeyOfTheBarsHasACommand) {
-    ASSERT_FALSE(AddSquareLayer().isEmpty());
-    ShellServices& services = Services();
-    services.FeatureSearch = [](double, double, int, bool) {};
-    services.SelectAll = [](const QString&) {};
-    services.ClearSelection = [] {};
-    services.ExportSelection = [](const QString&) { return true; };
-    services.ShowInformation = [] {};
-    services.HideInformation = [] {};
-    services.ShowTable = [](const QString&) {};
-    services.LayerProperties = [](const QString&) {};
-    services.RenderingDialog = [](const QString&) {};
-    services.LabelsDialog = [](const QString&) {};
-    services.AttributeQuery = [] {};
-    services.SpatialQuery = [] {};
-    services.Print = [] {};
-    services.ExportBitmap = [](const QString&) { return true; };
-    services.SaveProject = [](bool) { return true; };
-    services.CompressProject = [](const QString&, const QString&) { return true; };
-    services.OtherCopiesCount = [] { return 1; };
-    services.SynchronisationDialog = [] {};
-    services.OptionsDialog = [] {};
-    services.MapTips = [](bool) {};
-    services.EcwManager = [] {};
-    answer = QMessageBox::No;  // keep the layer when "remove" asks
     QStringList keys;
     for (const BarEntry& entry : BarsTable(true, 4)) {
         const bool command = entry.style != EntryStyle::SubMenu &&
                              entry.style != EntryStyle::Separator &&
                              entry.style != EntryStyle::Heading;
-        if (command && entry.key != QLatin1String("quit") && !keys.contains(entry.key)) {
+        if (command && !keys.contains(entry.key)) {
             keys << entry.key;
         }
     }
     ASSERT_GT(keys.size(), 60);
     for (const QString& key : std::as_const(keys)) {
-        window->RunCommand(key);
-        EXPECT_EQ(notAvailable, 0) << key.toStdString();
-        notAvailable = 0;
+        EXPECT_TRUE(window->Commands().Has(key)) << key.toStdString();
     }
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->Commands().Has(QStringLiteral("xyz")));
 }
 
 // Switching the language reaches the windows that are open, not only the bars.

@@ -7,9 +7,8 @@
 #include <optional>
 
 #include "ShellFixture.h"
-#include "foundation/SessionState.h"
-#include "core/ShellServices.h"
 #include "engine/Map.h"
+#include "foundation/SessionState.h"
 #include "mapview/MapController.h"
 #include "mapview/Scale.h"
 
@@ -74,7 +73,7 @@ TEST_F(ZoomCommandsTest, ActiveLayerAndSelection) {
         SCOPED_TRACE(c.command);
         window->RunCommand(QStringLiteral("zoomextension"));
         Session().ActiveLayer = c.hasActive ? small : QString();
-        Services().SelectionExtent = [&c] { return c.selection; };
+        window->Tools().Hooks().SelectionExtent = [&c] { return c.selection; };
         const engine::Rectangle before = map->Extent();
         window->RunCommand(QString::fromLatin1(c.command));
         if (c.fitted) {
@@ -91,7 +90,9 @@ TEST_F(ZoomCommandsTest, PanToSelectionKeepsTheScale) {
     window->Tools().ZoomToScale(25000);
     const double scale = Session().CurrentScale;
     const double width = map->Extent().Width();
-    Services().SelectionExtent = [] { return std::optional(Box(2000, 3000, 2100, 3100)); };
+    window->Tools().Hooks().SelectionExtent = [] {
+        return std::optional(Box(2000, 3000, 2100, 3100));
+    };
     window->RunCommand(QStringLiteral("panto"));
     EXPECT_NEAR(map->Extent().Center().X, 2050, 1e-6);
     EXPECT_NEAR(map->Extent().Center().Y, 3050, 1e-6);

@@ -20,16 +20,15 @@
 #include <cmath>
 
 #include "ShellFixture.h"
-#include "foundation/AppShell.h"
-#include "foundation/Messages.h"
-#include "foundation/SessionState.h"
-#include "foundation/Settings.h"
-#include "core/ShellServices.h"
-#include "foundation/Texts.h"
 #include "core/clsMRU.h"
 #include "core/frmPres.h"
 #include "engine/Layer.h"
 #include "engine/Map.h"
+#include "foundation/AppShell.h"
+#include "foundation/Messages.h"
+#include "foundation/SessionState.h"
+#include "foundation/Settings.h"
+#include "foundation/Texts.h"
 #include "lexvel/clsRecursos.h"
 #include "mapview/MapController.h"
 #include "mapview/clsZooms.h"
@@ -85,13 +84,13 @@ TEST_F(ShellTest, UnknownKeysAreNotAvailable) {
     EXPECT_EQ(Session().SearchMethod, 6);
 }
 
-TEST_F(ShellTest, LaterSubsystemsAreCalledThroughTheirEntryPoints) {
+TEST_F(ShellTest, LaterFeaturesRegisterTheirOwnCommands) {
     for (const char* key : {"print", "find", "options", "ecw", "selbylayer", "restore"}) {
         window->RunCommand(QString::fromLatin1(key));
     }
     EXPECT_EQ(notAvailable, 6);
     int printed = 0;
-    Services().Print = [&] { ++printed; };
+    window->Commands().Register(QStringLiteral("print"), [&] { ++printed; });
     window->RunCommand(QStringLiteral("print"));
     EXPECT_EQ(printed, 1);
     EXPECT_EQ(notAvailable, 6);
@@ -122,7 +121,8 @@ TEST_F(ShellTest, ProjectNameQuestion) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral(" - Korvalen 1.0 LT"));
     input = QStringLiteral("Roads");
     QStringList told;
-    Services().TellCopies = [&](const QString& verb) { told << verb; };
+    QObject::connect(window.get(), &frmPpal::TellCopies,
+                     [&](const QString& verb) { told << verb; });
     window->RunCommand(QStringLiteral("name"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Roads - Korvalen 1.0 LT"));
     EXPECT_EQ(Session().ProjectName, QStringLiteral("Roads"));
@@ -189,12 +189,6 @@ TEST_F(ShellTest, TipsWithoutTheMapTipsSubsystemStayOff) {
     EXPECT_EQ(notAvailable, 1);
     EXPECT_FALSE(Session().TipsOn);
     EXPECT_FALSE(window->ButtonPressed(QStringLiteral("tip")));
-    bool tipsOn = false;
-    Services().MapTips = [&](bool on) { tipsOn = on; };
-    window->RunCommand(QStringLiteral("tip"));
-    EXPECT_TRUE(Session().TipsOn);
-    EXPECT_TRUE(tipsOn);
-    EXPECT_TRUE(window->ButtonPressed(QStringLiteral("tip")));
 }
 
 TEST_F(ShellTest, LayerManagerSwitchLaysTheWindowOut) {
@@ -262,35 +256,20 @@ TEST_F(ShellTest, SelectionMessage) {
     EXPECT_EQ(window->StatusImageKey(), QStringLiteral("info"));
     EXPECT_FALSE(window->MenuItem(QStringLiteral("dbase"))->isEnabled());
     const QString id = AddSquareLayer(QStringLiteral("roads"));
-    Session().SelectionLayer = id;
-    Services().SelectionCount = [] { return 3; };
-    QString marked;
-    Services().MarkTableSelection = [&](const QString& layer) { marked = layer; };
-    window->ShowSelectionMessage();
+    window->ShowSelectionMessage(3, id);
     EXPECT_EQ(window->StatusMessage(), GetText(57, 3, Registry().DisplayNameOf(id)));
     EXPECT_EQ(window->StatusImageKey(), QString());
-    EXPECT_EQ(marked, id);
     EXPECT_TRUE(window->MenuItem(QStringLiteral("dbase"))->isEnabled());
 }
 
-TEST_F(ShellTest, DbaseExportReportsTheOutcome) {
+TEST_F(ShellTest, DbaseExportAsksForTheFileFirst) {
     fileAnswer = dir.filePath(QStringLiteral("out"));
     window->RunCommand(QStringLiteral("dbase"));
     EXPECT_EQ(notAvailable, 1);
-    QString written;
-    Services().ExportSelection = [&](const QString& file) {
-        written = file;
-        return true;
-    };
-    window->RunCommand(QStringLiteral("dbase"));
-    EXPECT_EQ(written, dir.filePath(QStringLiteral("out.dbf")));
-    EXPECT_EQ(window->StatusMessage(), GetText(1717));
-    Services().ExportSelection = [](const QString&) { return false; };
-    window->RunCommand(QStringLiteral("dbase"));
-    EXPECT_EQ(notices.value(0), GetText(1716));
     fileAnswer.clear();  // cancelled: no message at all
     window->RunCommand(QStringLiteral("dbase"));
-    EXPECT_EQ(notices.size(), 1);
+    EXPECT_EQ(notAvailable, 1);
+    EXPECT_TRUE(notices.isEmpty());
 }
 
 TEST_F(ShellTest, RetranslateBarsSwitchesEveryText) {
@@ -313,7 +292,8 @@ TEST_F(ShellTest, RetranslateBarsSwitchesEveryText) {
 
 TEST_F(ShellTest, CloseAsksToSaveAChangedProject) {
     QStringList told;
-    Services().TellCopies = [&](const QString& verb) { told << verb; };
+    QObject::connect(window.get(), &frmPpal::TellCopies,
+                     [&](const QString& verb) { told << verb; });
     Session().Modified = true;
     answer = QMessageBox::Cancel;
     EXPECT_FALSE(window->close());
@@ -472,7 +452,7 @@ TEST_F(MapToolsTest, MouseMoveShowsFlooredCoordinates) {
 
 TEST_F(MapToolsTest, SelectionToolsStartTheFeatureSearch) {
     std::vector<std::tuple<int, bool>> searches;
-    Services().FeatureSearch = [&](double, double, int tool, bool add) {
+    window->Tools().Hooks().FeatureSearch = [&](double, double, int tool, bool add) {
         searches.emplace_back(tool, add);
     };
     window->RunCommand(QStringLiteral("selrect"));
@@ -686,7 +666,6 @@ TEST_F(MapToolsTest, PanToolDragsTheMap) {
 }
 
 TEST_F(MapToolsTest, RectangleSelectionShowsItsSizeWhileDragging) {
-    Services().FeatureSearch = [](double, double, int, bool) {};
     window->RunCommand(QStringLiteral("selrect"));
     QTest::mousePress(map, Qt::LeftButton, {}, QPoint(100, 100));
     QMouseEvent move(QEvent::MouseMove, QPointF(130, 120), map->mapToGlobal(QPointF(130, 120)),
@@ -703,20 +682,16 @@ TEST_F(MapToolsTest, RectangleSelectionShowsItsSizeWhileDragging) {
 }
 
 TEST_F(ShellTest, InformationToolPressesTheSelectionTool) {
-    int shown = 0;
-    int hidden = 0;
-    Services().ShowInformation = [&] { ++shown; };
-    Services().HideInformation = [&] { ++hidden; };
     Session().SelectionLayer = QStringLiteral("roads");
     window->RunCommand(QStringLiteral("info_menu"));
     EXPECT_TRUE(Session().InfoOn);
     EXPECT_TRUE(window->ButtonPressed(QStringLiteral("info")));
     EXPECT_TRUE(window->ButtonPressed(QStringLiteral("select")));
     EXPECT_EQ(Session().CurrentTool, 6);
-    EXPECT_EQ(shown, 1);
+    // The information window is not there yet.
+    EXPECT_EQ(notAvailable, 1);
     window->RunCommand(QStringLiteral("info_menu"));
     EXPECT_FALSE(Session().InfoOn);
-    EXPECT_EQ(hidden, 1);
     // Popup "info" toggles the button first.
     window->RunPopupCommand(QStringLiteral("mapa"), QStringLiteral("info"));
     EXPECT_TRUE(Session().InfoOn);
@@ -725,7 +700,6 @@ TEST_F(ShellTest, InformationToolPressesTheSelectionTool) {
     window->RunCommand(QStringLiteral("zoomin"));
     EXPECT_FALSE(Session().InfoOn);
     EXPECT_FALSE(window->ButtonPressed(QStringLiteral("info")));
-    EXPECT_EQ(hidden, 2);
 }
 
 TEST_F(ShellTest, ManagerPopupFitsTheLayer) {
@@ -748,17 +722,13 @@ TEST_F(ShellTest, ManagerPopupFitsTheLayer) {
     window->RunPopupCommand(QStringLiteral("gestor"), QStringLiteral("expand"));
     EXPECT_TRUE(record->expanded);
     // Switching a layer off also switches the map tips off.
-    bool tipsOn = false;
-    Services().MapTips = [&](bool on) { tipsOn = on; };
-    window->RunCommand(QStringLiteral("tip"));
-    ASSERT_TRUE(tipsOn);
+    Session().TipsOn = true;
+    window->SetButtonPressed(QStringLiteral("tip"), true);
     window->RunPopupCommand(QStringLiteral("gestor"), QStringLiteral("visible"));
     EXPECT_FALSE(record->visible);
     EXPECT_TRUE(Session().Modified);
     EXPECT_FALSE(Session().TipsOn);
-    EXPECT_FALSE(tipsOn);
     EXPECT_FALSE(window->ButtonPressed(QStringLiteral("tip")));
-    Services().MapTips = nullptr;
 }
 
 TEST(frmPresTest, SplashHasNoCloseButtonAboutBoxHasOne) {

@@ -16,6 +16,16 @@ bool PopFront(std::deque<T>& queue, T& value) {
     return true;
 }
 
+QMessageBox::StandardButton SafeAnswer(QMessageBox::StandardButtons buttons) {
+    for (const auto button :
+         {QMessageBox::No, QMessageBox::Ok, QMessageBox::Yes, QMessageBox::Cancel}) {
+        if (buttons.testFlag(button)) {
+            return button;
+        }
+    }
+    return QMessageBox::NoButton;
+}
+
 }  // namespace
 
 void ScriptedInteraction::ClearRecords() {
@@ -38,7 +48,7 @@ QMessageBox::StandardButton ScriptedInteraction::Ask(const QString& text, const 
                                                      QMessageBox::StandardButtons buttons,
                                                      QMessageBox::Icon icon) {
     questions_.push_back(Question{text, title, buttons, icon});
-    QMessageBox::StandardButton answer = defaultAnswer_;
+    QMessageBox::StandardButton answer = defaultAnswer_.value_or(SafeAnswer(buttons));
     PopFront(answers_, answer);
     return answer;
 }
@@ -70,10 +80,10 @@ QStringList ScriptedInteraction::OpenFiles(const QString& title, const QString& 
 }
 
 QString ScriptedInteraction::SaveFile(const QString& title, const QString& /*filter*/,
-                                      const QString& /*initial*/,
-                                      const QString& defaultExtension) {
+                                      const QString& /*initial*/, const QString& defaultExtension) {
     const QStringList chosen = NextFiles(title);
-    return chosen.isEmpty() ? QString() : WithDefaultExtension(chosen.constFirst(), defaultExtension);
+    return chosen.isEmpty() ? QString()
+                            : WithDefaultExtension(chosen.constFirst(), defaultExtension);
 }
 
 int ScriptedInteraction::Exec(QDialog& dialog) {

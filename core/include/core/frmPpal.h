@@ -6,12 +6,13 @@
 #include <QPointer>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "core/BarsTable.h"
 #include "core/MainLayout.h"
+#include "foundation/CommandRegistry.h"
+#include "foundation/UserInteraction.h"
 
 class QAction;
 class QComboBox;
@@ -35,25 +36,6 @@ class clsZooms;
 class MapController;
 class clsSplitter;
 
-// Replacements of the window's dialogs and message boxes, for scripted use
-// (tests). Empty entries show the real dialogs.
-struct ShellDialogs {
-    std::function<void(const QString& text)> Notice;  // ErrorNotice
-    std::function<void()> NotAvailable;               // NotAvailableNotice
-    std::function<QMessageBox::StandardButton(const QString& text, const QString& title,
-                                              QMessageBox::StandardButtons buttons)>
-        Ask;
-    // InputText: the answer or InputCancelled().
-    std::function<QString(const QString& prompt, const QString& title, const QString& value)> Input;
-    // File dialogs: the chosen path, "" when cancelled.
-    std::function<QString(const QString& title, const QString& filter, const QString& initial)>
-        OpenFile;
-    std::function<QString(const QString& title, const QString& filter, const QString& initial)>
-        SaveFile;
-    // The about box.
-    std::function<void()> About;
-};
-
 // The main window of the viewer: the rebar with the menu bar and the two
 // toolbars and the scale box at the top, the status bar at the bottom, the
 // layer manager with the overview map and the logo on the left of a split
@@ -74,10 +56,13 @@ public:
     explicit frmPpal(QWidget* parent = nullptr);
     ~frmPpal() override;
 
-    // The main window of the process, or nullptr.
-    static frmPpal* Instance();
-
-    ShellDialogs& Dialogs() { return dialogs_; }
+    // Everything the window asks of the person at the screen; tests and
+    // picture runs put a ScriptedInteraction in its place (nullptr restores
+    // the widgets).
+    UserInteraction& Interaction() { return *interaction_; }
+    void SetInteraction(std::unique_ptr<UserInteraction> interaction);
+    // The command keys of the window and what each one does.
+    CommandRegistry& Commands() { return commands_; }
 
     // Runs one command key (menus, popups, toolbar buttons and other code).
     void RunCommand(const QString& key);
@@ -90,7 +75,10 @@ public:
 
     // Status bar.
     void ShowStatusMessage(const QString& text, const QString& imageKey = QString());
+    // The selection's count on the status bar; without arguments, of an
+    // empty selection.
     void ShowSelectionMessage();
+    void ShowSelectionMessage(int count, const QString& layer);
     void ShowProgress(int min, int max);
     void SetProgress(int value);
     void SetBusy(bool flag);
@@ -142,6 +130,8 @@ public:
 signals:
     // The language changed and every text was set again.
     void Retranslated();
+    // A message for the other running copies ("HOLA", "HOLA?", "ADEU").
+    void TellCopies(const QString& verb);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -161,11 +151,15 @@ private:
     void PlaceStatusControls();
     void ApplyLayout(const LayoutResult& layout);
     void UpdateMinimumSize();
-    bool RunProjectCommand(const QString& key);
-    bool RunLayerCommand(const QString& key);
-    bool RunViewCommand(const QString& key);
-    bool RunSelectionCommand(const QString& key);
-    bool RunToolsCommand(const QString& key);
+    void RegisterCommands();
+    void RegisterProjectCommands();
+    void RegisterLayerCommands();
+    void RegisterViewCommands();
+    void RegisterSelectionCommands();
+    void RegisterToolsCommands();
+    void RegisterUnbuiltCommands();
+    // A map tool chosen from its button: the tool, the pressed button, the pointer.
+    void ChooseTool(const QString& key, int code);
     void RunRecentProject(int n);
     void SelectionModeCommand(const QString& key);
     void SelectionToolCommand(const QString& key);
@@ -203,7 +197,8 @@ private:
     // Lets the registry and the project code forget this window's map and panel.
     void ReleaseProject();
 
-    ShellDialogs dialogs_;
+    std::unique_ptr<UserInteraction> interaction_;
+    CommandRegistry commands_;
     std::vector<BarEntry> table_;
     QHash<QString, QAction*> menuItems_;
     QHash<QString, QMenu*> subMenus_;
@@ -247,14 +242,6 @@ private:
     bool closing_ = false;
     bool closeWhenIdle_ = false;  // a close asked while Busy
 };
-
-// The entry points other code calls on the main window; each does nothing
-// when there is no main window.
-void RunCommand(const QString& key);
-void ShowStatusMessage(const QString& text, const QString& imageKey = QString());
-void ShowSelectionMessage();
-void ShowProgress(int min, int max);
-void SetBusy(bool flag);
 
 // Main window caption: text 3 (no project name) or text 5 with the name, and " LT".
 QString MainCaption(const QString& projectName, bool named);

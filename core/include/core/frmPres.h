@@ -29,7 +29,9 @@ private:
     QPushButton* btnTancar_ = nullptr;
 };
 
-// The about box, modal.
-void ShowAboutBox(QWidget* owner);
+class UserInteraction;
+
+// The about box, modal, run through `interaction`.
+void ShowAboutBox(UserInteraction& interaction, QWidget* owner);
 
 }  // namespace korvalen

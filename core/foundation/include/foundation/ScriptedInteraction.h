@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "foundation/UserInteraction.h"
@@ -13,7 +14,9 @@ namespace korvalen {
 // beforehand, and everything shown is recorded. Tests use it to drive the
 // viewer; batch runs use it to collect the notes a window would show. When a
 // queue is empty the answer is the cancelling one (no file, InputCancelled(),
-// QDialog::Rejected) and questions get `SetDefaultAnswer`'s button.
+// QDialog::Rejected) and questions get `SetDefaultAnswer`'s button, or
+// without one the safe answer: No when it is offered, else the first of Ok,
+// Yes and Cancel that is.
 class ScriptedInteraction : public UserInteraction {
 public:
     struct Question {
@@ -58,7 +61,7 @@ private:
     std::deque<QString> inputs_;
     std::deque<QStringList> files_;
     std::deque<int> dialogResults_;
-    QMessageBox::StandardButton defaultAnswer_ = QMessageBox::NoButton;
+    std::optional<QMessageBox::StandardButton> defaultAnswer_;
     QStringList notices_;
     std::vector<Question> questions_;
     QStringList prompts_;

@@ -29,8 +29,7 @@ public:
                                             QMessageBox::StandardButtons buttons,
                                             QMessageBox::Icon icon = QMessageBox::Question) = 0;
     // A line of text (InputText): the answer, or InputCancelled().
-    virtual QString Input(const QString& prompt, const QString& title,
-                          const QString& value) = 0;
+    virtual QString Input(const QString& prompt, const QString& title, const QString& value) = 0;
     // File dialogs: the chosen path(s); "" or nothing when cancelled. A saved
     // name without an extension gets `defaultExtension`.
     virtual QString OpenFile(const QString& title, const QString& filter,
