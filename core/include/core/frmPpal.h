@@ -77,6 +77,13 @@ public:
     // The main window of the process, or nullptr.
     static frmPpal* Instance();
 
+    // The manual "ajuda.pdf" that the command "help" opens for a program in
+    // `programFolder`, or "" when there is none: beside the program (the
+    // build tree), else in the installed data folder ../share/korvalen;
+    // in each, the manual of the language in use (a folder "ca", "es", "eu"
+    // or "en") before the one of the folder itself.
+    static QString HelpFile(const QString& programFolder, int language);
+
     ShellDialogs& Dialogs() { return dialogs_; }
 
     // Runs one command key (menus, popups, toolbar buttons and other code).
