@@ -25,8 +25,10 @@
 
 namespace {
 
-// Pictures wider than the text are shrunk to its width, keeping their shape.
-void FitPictures(QTextDocument& document, qreal width) {
+// Pictures are loaded into the document itself, since print() lays out a
+// copy that does not load them again, and those wider than the text are
+// shrunk to its width, keeping their shape.
+void LoadPictures(QTextDocument& document, qreal width) {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -34,9 +36,14 @@ void FitPictures(QTextDocument& document, qreal width) {
                 continue;
             }
             QTextImageFormat format = fragment.charFormat().toImageFormat();
-            const QImage image = document.resource(QTextDocument::ImageResource, QUrl(format.name()))
-                                     .value<QImage>();
-            if (image.isNull() || image.width() <= width) {
+            const QUrl name(format.name());
+            const QImage image =
+                document.resource(QTextDocument::ImageResource, name).value<QImage>();
+            if (image.isNull()) {
+                continue;
+            }
+            document.addResource(QTextDocument::ImageResource, name, image);
+            if (image.width() <= width) {
                 continue;
             }
             format.setWidth(width);
@@ -77,11 +84,11 @@ int main(int argc, char* argv[]) {
     document.setMarkdown(QString::fromUtf8(input.readAll()));
     document.setMetaInformation(QTextDocument::DocumentTitle, args.at(3));
 
-    // The text width print() lays out with: the page less its margins, in the
-    // document's points (72 to the inch, as QTextDocument counts them here).
-    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                             QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
-    FitPictures(document, layout.paintRect(QPageLayout::Point).width() * 96.0 / 72.0 - 40);
+    // print() keeps a margin of 2 cm around the text on the whole page; the
+    // text is laid out at 96 pixels to the inch.
+    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    const qreal textWidth = (layout.fullRect(QPageLayout::Millimeter).width() - 40) / 25.4 * 96;
+    LoadPictures(document, textWidth);
 
     QSaveFile output(args.at(2));
     if (!output.open(QIODevice::WriteOnly)) {
