@@ -82,8 +82,9 @@ std::optional<CommandLine::Answer> CommandLine::AnswerWithoutWindow(bool qtMayKn
 
 QString CommandLine::HelpText() const {
     QString text = GetText(1745, program_) + QStringLiteral("\n\n") + GetText(1746) + u'\n';
-    for (const QCommandLineOption& option : parser_.options()) {
-        text += Entry(Names(option), option.description());
+    for (const QCommandLineOption* option :
+         {&help_, &version_, &screenshot, &add, &render, &output, &size, &extent}) {
+        text += Entry(Names(*option), option->description());
     }
     text += u'\n' + GetText(1747) + u'\n';
     text += Entry(QStringLiteral("project"), GetText(1742));
