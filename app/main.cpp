@@ -71,6 +71,8 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Valmora"));
     QApplication::setApplicationName(QStringLiteral("Korvalen"));
     QApplication::setApplicationVersion(korvalen::CommandLine::VersionText());
+    // Lets the desktop match the windows to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.valmora.Korvalen"));
     line.Parse(QCoreApplication::arguments());
     if (const auto answer = line.AnswerWithoutWindow(false)) {
         return Print(*answer);
