@@ -1,7 +1,8 @@
 # `cpack -G DEB` (or `cmake --build BUILD --target package`) makes a Debian
 # package of what `cmake --install` installs. Its dependencies are read from
-# the programs' shared libraries by dpkg-shlibdeps; what the programs load at
-# run time without linking it (Qt's platform and SVG plugins) is named here.
+# the programs' shared libraries by dpkg-shlibdeps (Qt's platform and SVG
+# plugins come with the Qt libraries found there); only the fonts the viewer
+# draws its texts with are named here, since no library pulls them in.
 set(CPACK_PACKAGE_NAME korvalen)
 set(CPACK_PACKAGE_VENDOR "Valmora")
 set(CPACK_PACKAGE_CONTACT "Valmora <korvalen@valmora.example>")
@@ -22,7 +23,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(KORVALEN_BUILD_VIEWER)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-dejavu-core")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 endif()
 # Let the desktop pick up the menu entry, the project types and the icon;
 # the packages that own those databases run their triggers on these folders.
