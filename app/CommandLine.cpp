@@ -2,11 +2,32 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "core/Texts.h"
 
 namespace korvalen {
 
 namespace {
+
+// The options the window system takes out of the command line when the
+// application object is made (QGuiApplication, QApplication and the X11
+// platform), written with one dash or two.
+bool QtOption(const QString& name) {
+    static const QStringList names{
+        QStringLiteral("platform"),      QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"), QStringLiteral("plugin"),
+        QStringLiteral("qmljsdebugger"), QStringLiteral("qwindowgeometry"),
+        QStringLiteral("qwindowicon"),   QStringLiteral("qwindowtitle"),
+        QStringLiteral("reverse"),       QStringLiteral("session"),
+        QStringLiteral("display"),       QStringLiteral("geometry"),
+        QStringLiteral("name"),          QStringLiteral("title"),
+        QStringLiteral("visual"),        QStringLiteral("nograb"),
+        QStringLiteral("dograb"),        QStringLiteral("style"),
+        QStringLiteral("stylesheet"),    QStringLiteral("widgetcount"),
+        QStringLiteral("testability")};
+    return names.contains(name);
+}
 
 constexpr qsizetype kLineWidth = 79;
 constexpr qsizetype kNamesWidth = 36;
@@ -53,6 +74,8 @@ CommandLine::CommandLine()
       extent(QStringLiteral("extent"), GetText(1739), QStringLiteral("XMIN,YMIN,XMAX,YMAX")),
       help_(QStringList{QStringLiteral("h"), QStringLiteral("help")}, GetText(1743)),
       version_(QStringList{QStringLiteral("v"), QStringLiteral("version")}, GetText(1744)) {
+    // "-platform" is one word, as the window system reads it, not six letters.
+    parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser_.addOptions({help_, version_, screenshot, add, render, output, size, extent});
     parser_.addPositionalArgument(QStringLiteral("project"), GetText(1742));
 }
@@ -71,10 +94,11 @@ std::optional<CommandLine::Answer> CommandLine::AnswerWithoutWindow(bool qtMayKn
     if (parser_.isSet(version_)) {
         return Answer{VersionText() + u'\n', QString(), 0};
     }
-    if (parsed_ || (qtMayKnow && !parser_.unknownOptionNames().isEmpty())) {
+    const QStringList unknown = parser_.unknownOptionNames();
+    if (parsed_ || (qtMayKnow && !unknown.isEmpty() &&
+                    std::all_of(unknown.begin(), unknown.end(), QtOption))) {
         return std::nullopt;
     }
-    const QStringList unknown = parser_.unknownOptionNames();
     const QString problem =
         unknown.isEmpty() ? parser_.errorText() : GetText(1748, unknown.first());
     return Answer{QString(), problem + u'\n' + GetText(1749, program_) + u'\n', 2};

@@ -23,9 +23,9 @@ public:
 
     // What to print and the exit status when the command line is answered
     // without starting the viewer: --help, --version, or a wrong option.
-    // Unknown options are let through while `qtMayKnow` holds, since the
-    // window system's own options (-platform, -style ...) are only taken
-    // out of the command line when the application object is made.
+    // While `qtMayKnow` holds, unknown options that are the window system's
+    // own (-platform, -style ...) are let through: they are only taken out
+    // of the command line when the application object is made.
     struct Answer {
         QString out;
         QString err;
