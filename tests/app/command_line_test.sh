@@ -77,8 +77,8 @@ run 2 LANG=eu_ES.UTF-8 -- --frobnicate
 grep -qF "'frobnicate' aukera ezezaguna." err.txt || fail "the message is not in Basque: $(cat err.txt)"
 run 2 LANG=en_US.UTF-8 -- --render
 grep -qF -- "--render" err.txt || fail "a missing value is not named: $(cat err.txt)"
-# The window system's own options still reach it: here the platform chosen
-# lets the (failing) rendering run.
+# The window system's own options are let through to it, not refused: the
+# rendering runs (and fails on the missing project).
 run 1 LANG=en_US.UTF-8 -- -platform offscreen --render "$work/none.pjk" --output map.png
 grep -qF "$work/none.pjk" err.txt || fail "the missing project is not named: $(cat err.txt)"
 run 2 LANG=en_US.UTF-8 -- -platform offscreen --frobnicate
