@@ -60,7 +60,7 @@ for page in korvalen tervex; do
 done
 
 # The MIME types compile, and every project kind gets its type by name.
-update-mime-database "$share/mime" || fail "update-mime-database refuses the MIME types"
+XDG_DATA_DIRS="$share:/usr/local/share:/usr/share" update-mime-database "$share/mime" || fail "update-mime-database refuses the MIME types"
 for pair in pjk:application/x-korvalen-project zjk:application/x-korvalen-project-zip \
   rjk:application/x-korvalen-project-rar; do
   grep -q "^50:${pair#*:}:\*\.${pair%%:*}$" "$share/mime/globs2" ||
