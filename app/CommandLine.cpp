@@ -99,8 +99,11 @@ std::optional<CommandLine::Answer> CommandLine::AnswerWithoutWindow(bool qtMayKn
                     std::all_of(unknown.begin(), unknown.end(), QtOption))) {
         return std::nullopt;
     }
-    const QString problem =
-        unknown.isEmpty() ? parser_.errorText() : GetText(1748, unknown.first());
+    // Name the option that is wrong, not one the window system would take.
+    const auto wrong = std::find_if_not(unknown.begin(), unknown.end(), QtOption);
+    const QString problem = unknown.isEmpty()
+                                ? parser_.errorText()
+                                : GetText(1748, wrong != unknown.end() ? *wrong : unknown.first());
     return Answer{QString(), problem + u'\n' + GetText(1749, program_) + u'\n', 2};
 }
 
