@@ -13,7 +13,7 @@ echo "== package"
 rm -f "$build"/korvalen_*.deb
 (cd "$build" && cpack -G DEB)
 deb=$(ls "$build"/korvalen_*.deb)
-dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --field "$deb"
 
 echo "== install $deb"
 export DEBIAN_FRONTEND=noninteractive
