@@ -1,17 +1,27 @@
 // Korvalen: a viewer of geographic data.
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QTextStream>
 
 #include <cstdio>
 #include <cstring>
 
+#include "CommandLine.h"
 #include "core/Main.h"
 #include "foundation/Settings.h"
 #include "foundation/Texts.h"
 #include "project/RenderProject.h"
 
 namespace {
+
+// The words of the command line as the system gave them, before the window
+// system takes its own options out.
+QStringList ArgumentsOf(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    return arguments;
+}
 
 // A batch rendering shows no window, so it needs no display.
 bool AskedForRendering(int argc, char* argv[]) {
@@ -23,54 +33,58 @@ bool AskedForRendering(int argc, char* argv[]) {
     return false;
 }
 
-int Render(const QCommandLineParser& parser, const korvalen::RenderRequest& request) {
+int Print(const korvalen::CommandLine::Answer& answer) {
+    QTextStream(stdout) << answer.out;
+    QTextStream(stderr) << answer.err;
+    return answer.status;
+}
+
+int Render(const korvalen::CommandLine& line) {
     QTextStream out(stdout);
     QTextStream err(stderr);
+    const QCommandLineParser& parser = line.Parser();
     if (!parser.positionalArguments().isEmpty()) {
         korvalen::RenderRequest incomplete;
         return korvalen::RunRenderCommand(incomplete, out, err);  // shows the usage
     }
-    return korvalen::RunRenderCommand(request, out, err);
+    return korvalen::RunRenderCommand({parser.value(line.render), parser.value(line.output),
+                                       parser.value(line.size), parser.value(line.extent)},
+                                      out, err);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The user's language, for the texts of the command line. The help, the
+    // version and wrong options are answered before any window system is
+    // asked for, so they work without a display.
+    korvalen::ReadSettings();
+    korvalen::CommandLine line;
+    line.Parse(ArgumentsOf(argc, argv));
+    if (const auto answer = line.AnswerWithoutWindow(true)) {
+        return Print(*answer);
+    }
+
     if (AskedForRendering(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Valmora"));
     QApplication::setApplicationName(QStringLiteral("Korvalen"));
-    korvalen::ReadSettings();  // the user's language, for the texts below
+    QApplication::setApplicationVersion(korvalen::CommandLine::VersionText());
+    // Lets the desktop match the windows to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.valmora.Korvalen"));
+    line.Parse(QCoreApplication::arguments());
+    if (const auto answer = line.AnswerWithoutWindow(false)) {
+        return Print(*answer);
+    }
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    const QCommandLineOption screenshot(QStringLiteral("screenshot"), korvalen::GetText(1740),
-                                        QStringLiteral("FILE"));
-    parser.addOption(screenshot);
-    const QCommandLineOption add(QStringLiteral("add"), korvalen::GetText(1741),
-                                 QStringLiteral("PATH"));
-    parser.addOption(add);
-    const QCommandLineOption render(QStringLiteral("render"), korvalen::GetText(1736),
-                                    QStringLiteral("PROJECT"));
-    const QCommandLineOption output(QStringLiteral("output"), korvalen::GetText(1737),
-                                    QStringLiteral("FILE"));
-    const QCommandLineOption size(QStringLiteral("size"), korvalen::GetText(1738),
-                                  QStringLiteral("WxH"));
-    const QCommandLineOption extent(QStringLiteral("extent"), korvalen::GetText(1739),
-                                    QStringLiteral("XMIN,YMIN,XMAX,YMAX"));
-    parser.addOptions({render, output, size, extent});
-    parser.addPositionalArgument(QStringLiteral("project"), korvalen::GetText(1742));
-    parser.process(app);
-
-    if (parser.isSet(render)) {
-        return Render(parser, {parser.value(render), parser.value(output), parser.value(size),
-                               parser.value(extent)});
+    if (line.Parser().isSet(line.render)) {
+        return Render(line);
     }
     korvalen::StartOptions options;
-    options.arguments = parser.positionalArguments();
-    options.screenshot = parser.value(screenshot);
-    options.dropped = parser.values(add);
+    options.arguments = line.Parser().positionalArguments();
+    options.screenshot = line.Parser().value(line.screenshot);
+    options.dropped = line.Parser().values(line.add);
     return korvalen::Main(options);
 }

@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libglib2.0-dev
   xvfb xauth
   fonts-dejavu-core
+  dpkg-dev desktop-file-utils appstream shared-mime-info man-db
 )
 
 missing=()

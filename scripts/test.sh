@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: first an optimised
-# build, then the same tests under AddressSanitizer and UBSan.
+# build, then the same tests under AddressSanitizer and UBSan. Then it makes
+# the Debian package of the optimised build, installs it on this machine,
+# renders the sample project with the installed program and validates the
+# installed desktop files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -11,3 +14,4 @@ for kind in release asan; do
   echo "== $kind tests"
   ctest --test-dir "build/$kind" --output-on-failure -j "$(nproc)"
 done
+scripts/package-test.sh build/release

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QToolButton>
 
@@ -457,10 +458,30 @@ void frmPpal::DbaseCommand() {
     NotAvailable();
 }
 
+QString frmPpal::HelpFile(const QString& programFolder, int language) {
+    static const QStringList codes{QStringLiteral("ca"), QStringLiteral("es"), QStringLiteral("eu"),
+                                   QStringLiteral("en")};
+    const QDir program(programFolder);
+    for (const QString& folder :
+         {program.path(), program.filePath(QStringLiteral("../share/korvalen"))}) {
+        QStringList candidates;
+        if (language >= 0 && language < codes.size()) {
+            candidates << codes.at(language) + QStringLiteral("/ajuda.pdf");
+        }
+        candidates << QStringLiteral("ajuda.pdf");
+        for (const QString& candidate : candidates) {
+            const QString path = QDir::cleanPath(QDir(folder).filePath(candidate));
+            if (QFileInfo(path).isFile()) {
+                return path;
+            }
+        }
+    }
+    return {};
+}
+
 void frmPpal::HelpCommand() {
-    const QString help =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ajuda.pdf"));
-    if (FileExists(help)) {
+    const QString help = HelpFile(QCoreApplication::applicationDirPath(), AppSettings().Idioma);
+    if (!help.isEmpty()) {
         ShellOpen(help);
     } else {
         Notice(GetText(1710));

@@ -3,13 +3,17 @@
 // messages.
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 
 #include "ShellFixture.h"
+#include "core/frmPpal.h"
 #include "engine/Map.h"
 #include "foundation/SessionState.h"
 #include "foundation/Settings.h"
@@ -313,6 +317,35 @@ TEST_F(CommandsTest, ImportOfE00FilesByTheOutsideProgram) {
 TEST_F(CommandsTest, HelpWithoutItsFileIsReported) {
     window->RunCommand(QStringLiteral("help"));
     EXPECT_EQ(notices, QStringList{GetText(1710)});
+}
+
+// The manual beside the program (a build tree) comes before the installed one
+// in ../share/korvalen, and in each folder the manual of the language in use
+// comes before the folder's own.
+TEST(HelpFile, FoundBesideTheProgramOrInTheInstalledDataFolder) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir root(dir.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("bin")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("share/korvalen/es")));
+    const QString program = root.filePath(QStringLiteral("bin"));
+    const auto make = [&](const QString& name) {
+        QFile file(root.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return QFileInfo(file).absoluteFilePath();
+    };
+    EXPECT_EQ(frmPpal::HelpFile(program, 3), QString());
+    const QString installed = make(QStringLiteral("share/korvalen/ajuda.pdf"));
+    EXPECT_EQ(frmPpal::HelpFile(program, 3), installed);
+    const QString castilian = make(QStringLiteral("share/korvalen/es/ajuda.pdf"));
+    EXPECT_EQ(frmPpal::HelpFile(program, 1), castilian);
+    EXPECT_EQ(frmPpal::HelpFile(program, 2), installed);  // no Basque manual
+    EXPECT_EQ(frmPpal::HelpFile(program, 7), installed);
+    const QString beside = make(QStringLiteral("bin/ajuda.pdf"));
+    EXPECT_EQ(frmPpal::HelpFile(program, 3), beside);
+    // A folder of that name is no manual.
+    ASSERT_TRUE(root.mkpath(QStringLiteral("bin/en/ajuda.pdf")));
+    EXPECT_EQ(frmPpal::HelpFile(program, 3), beside);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
+#include "foundation/Texts.h"
 
 #include "lexvel/clsRecursos.h"
 
@@ -213,6 +214,42 @@ TEST_F(SettingsStore, ProcessSettingsLiveInTheUserConfigFolder) {
     AppSettings() = Settings();
     ReadSettings();
     EXPECT_EQ(AppSettings().Tolerancia, 300);
+}
+
+TEST_F(SettingsStore, FirstStartFollowsTheDesktopLanguageUntilOneIsStored) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+    const QByteArray saved = qgetenv("LC_ALL");
+    const bool wasSet = qEnvironmentVariableIsSet("LC_ALL");
+    const QByteArray savedList = qgetenv("LANGUAGE");
+    qunsetenv("LANGUAGE");  // it would come before LC_ALL
+    const struct {
+        const char* locale;
+        int language;
+    } cases[] = {{"ca_ES.UTF-8", 0}, {"es_ES.UTF-8", 1}, {"eu_ES.UTF-8", 2},
+                 {"en_GB.UTF-8", 3}, {"pt_PT.UTF-8", 3}, {"C", 3}};
+    for (const auto& c : cases) {
+        qputenv("LC_ALL", c.locale);
+        ReadSettings();
+        EXPECT_EQ(AppSettings().Idioma, c.language) << c.locale;
+        EXPECT_EQ(Resources().Language(), c.language) << c.locale;
+    }
+    // The language written at exit is the user's choice from then on.
+    qputenv("LC_ALL", "eu_ES.UTF-8");
+    ReadSettings();
+    AppSettings().Idioma = 1;
+    WriteSettings();
+    ReadSettings();
+    EXPECT_EQ(AppSettings().Idioma, 1);
+    EXPECT_EQ(Resources().Language(), 1);
+    if (wasSet) {
+        qputenv("LC_ALL", saved);
+    } else {
+        qunsetenv("LC_ALL");
+    }
+    if (!savedList.isEmpty()) {
+        qputenv("LANGUAGE", savedList);
+    }
+    Resources().Language(0);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(StringTable, FileReadsWithoutErrors) {
 
 TEST_F(StringTable, BlockZeroHoldsEveryTextId) {
     const auto ids = AllTextIds();
-    EXPECT_EQ(ids.size(), 639u);
+    EXPECT_EQ(ids.size(), 646u);
     for (int id : ids) {
         EXPECT_TRUE(blocks_[0].count(id)) << "text " << id << " missing from block 0";
     }

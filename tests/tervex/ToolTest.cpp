@@ -154,12 +154,18 @@ TEST(Tool, BadInputGivesMessageAndNonZeroStatus) {
         {"relief junk.dat r.bmp", 1, "not a GR1 grid"},
         // An output that names one of the inputs would destroy it.
         {"import-ascii a.asc ./a.asc", 1, "would replace the input file a.asc"},
-        {"colour a.dat a.dat", 1, "would replace the input file a.dat"},
         {"colour a.dat k.bmp --palette k.bpw", 1, "would replace the input file k.bpw"},
         {"illumination a.dat ../" + dir.path().filename().string() + "/a.dat", 1,
          "would replace the input file a.dat"},
-        {"shade c.bmp m.dat m.dat", 1, "would replace the input file m.dat"},
-        {"relief a.dat a.dat", 1, "would replace the input file a.dat"},
+        {"relief a.dat k.bmp --palette k.bpw", 1, "would replace the input file k.bpw"},
+        // The library writes bitmaps only: any other picture name is refused, and so is an
+        // output that would overwrite a grid or model with a bitmap.
+        {"relief a.dat relief.png", 2, "tervex writes Windows bitmaps only"},
+        {"colour a.dat c.tif", 2, "cannot write c.tif"},
+        {"shade c.bmp m.dat s", 2, "must end in .bmp"},
+        {"colour a.dat a.dat", 2, "must end in .bmp"},
+        {"shade c.bmp m.dat m.dat", 2, "must end in .bmp"},
+        {"relief a.dat a.dat", 2, "must end in .bmp"},
     };
     for (const Case& c : cases) {
         const ToolRun run = runTool(dir, c.args);
@@ -172,6 +178,10 @@ TEST(Tool, BadInputGivesMessageAndNonZeroStatus) {
     EXPECT_TRUE(tervex::test::readBytes(dir.file("a.dat")) == grid);
     EXPECT_TRUE(tervex::test::readBytes(dir.file("m.dat")) == model);
     EXPECT_EQ(tervex::test::readText(dir.file("k.bpw")), "0 0 0 0\n");
+    for (const char* refused : {"relief.png", "c.tif", "s"})
+        EXPECT_FALSE(std::filesystem::exists(dir.file(refused))) << refused;
+    // The extension is read without regard to case.
+    EXPECT_EQ(runTool(dir, "colour a.dat upper.BMP").status, 0);
     EXPECT_EQ(runTool(dir, "relief --help").status, 0);
     EXPECT_NE(runTool(dir, "shade --help").out.find("Usage: tervex shade"), std::string::npos);
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -88,6 +89,21 @@ bool outputsApart(const std::vector<std::string>& outputs, const std::vector<std
         return false;
     }
     return true;
+}
+
+/// False with a message when a picture's name asks for a format other than the Windows bitmap,
+/// the only one the library writes: a "relief.png" holding bitmap bytes would mislead every
+/// program that trusts the extension.
+bool bitmapName(const std::string& output, std::string& error) {
+    std::string extension = fs::path(output).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".bmp")
+        return true;
+    error = "cannot write " + output +
+            ": tervex writes Windows bitmaps only, so the output name must end in .bmp (GDAL's " +
+            "gdal_translate turns the bitmap and its world file into PNG, GeoTIFF and others)";
+    return false;
 }
 
 /// Reads an option as a number within [low, high]; false with a message on a bad value.
@@ -298,6 +314,8 @@ int runColour(const std::vector<std::string>& args) {
     if (!openGrid(grid, options->positional[0], error))
         return failure("colour", error);
     const std::string& output = options->positional[1];
+    if (!bitmapName(output, error))
+        return usageError("colour", error);
     if (!outputsApart({output}, {options->positional[0], optionValue(*options, "palette")}, error))
         return failure("colour", error);
     TempFile paletteTemp(output, ".pal");
@@ -379,7 +397,8 @@ int runShade(const std::vector<std::string>& args) {
     if (options->positional.size() != 3)
         return usageError("shade", "expected COLOUR.bmp, MODEL.dat and OUTPUT.bmp");
     double limit = 30;
-    if (!numberOption(*options, "limit", 0, 100, limit, error))
+    if (!numberOption(*options, "limit", 0, 100, limit, error) ||
+        !bitmapName(options->positional[2], error))
         return usageError("shade", error);
     const std::string& colourPath = options->positional[0];
     if (!fs::is_regular_file(colourPath))
@@ -411,7 +430,7 @@ int runRelief(const std::vector<std::string>& args) {
     double limit = 30;
     tervex::clsVector sun;
     if (!error.empty() || !numberOption(*options, "limit", 0, 100, limit, error) ||
-        !sunFrom(*options, sun, error)) {
+        !sunFrom(*options, sun, error) || !bitmapName(options->positional[1], error)) {
         return usageError("relief", error);
     }
     tervex::clsDatFile grid;

@@ -9,6 +9,7 @@
 #include "foundation/PathUtils.h"
 #include "foundation/TextUtils.h"
 #include "foundation/Texts.h"
+#include "lexvel/DesktopLanguage.h"
 #include "lexvel/clsRecursos.h"
 
 namespace korvalen {
@@ -126,7 +127,7 @@ void RegWriteValue(QSettings& store, const QString& name, const QVariant& value,
     }
 }
 
-Settings ReadSettings(const QSettings& store, lexvel::clsRecursos& resources) {
+Settings ReadSettings(const QSettings& store, lexvel::clsRecursos& resources, int firstLanguage) {
     Settings s;
     s.ColorFonsMapa = ReadColour(store, "ColorFonsMapa", s.ColorFonsMapa);
     s.BarresDesplacament = RegReadFlag(store, kBarres, s.BarresDesplacament);
@@ -141,7 +142,7 @@ Settings ReadSettings(const QSettings& store, lexvel::clsRecursos& resources) {
     s.EstilSeleccioActual = ReadFillStyle(store, "EstilSeleccioActual", s.EstilSeleccioActual);
     s.Import71 = RegReadText(store, "Import71", s.Import71);
 
-    const qint64 language = RegReadNumber(store, "Idioma", s.Idioma);
+    const qint64 language = RegReadNumber(store, "Idioma", firstLanguage);
     if (language >= 0 && language <= std::numeric_limits<int>::max()) {
         resources.Language(static_cast<int>(language));
     }
@@ -182,7 +183,7 @@ void WriteSettings(QSettings& store, const Settings& s) {
 
 void ReadSettings() {
     const auto store = OpenSettingsStore();
-    AppSettings() = ReadSettings(*store, Resources());
+    AppSettings() = ReadSettings(*store, Resources(), lexvel::DesktopLanguage());
 }
 
 void WriteSettings() {

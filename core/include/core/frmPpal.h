@@ -63,6 +63,12 @@ public:
     void SetInteraction(std::unique_ptr<UserInteraction> interaction);
     // The command keys of the window and what each one does.
     CommandRegistry& Commands() { return commands_; }
+    // The manual "ajuda.pdf" that the command "help" opens for a program in
+    // `programFolder`, or "" when there is none: beside the program (the
+    // build tree), else in the installed data folder ../share/korvalen;
+    // in each, the manual of the language in use (a folder "ca", "es", "eu"
+    // or "en") before the one of the folder itself.
+    static QString HelpFile(const QString& programFolder, int language);
 
     // Runs one command key (menus, popups, toolbar buttons and other code).
     void RunCommand(const QString& key);

@@ -49,7 +49,8 @@ Settings& AppSettings();
 // (QSettings::NativeFormat, user scope; tests move it with QSettings::setPath).
 std::unique_ptr<QSettings> OpenSettingsStore();
 
-// Fills AppSettings() from the store and sets the language of Resources().
+// Fills AppSettings() from the store and sets the language of Resources();
+// with no language stored yet, the desktop's (lexvel::DesktopLanguage).
 void ReadSettings();
 // Writes AppSettings() to the store. Failures are ignored.
 void WriteSettings();
@@ -57,8 +58,11 @@ void WriteSettings();
 // The same on a given store and language library. Values that are missing or
 // cannot be read as their type give the default; numbers outside the ranges
 // above are brought into them (colours and styles outside theirs give the
-// default). The language kept is the one the library accepted.
-Settings ReadSettings(const QSettings& store, lexvel::clsRecursos& resources);
+// default). The language kept is the one the library accepted; until the user
+// has chosen one it is `firstLanguage` (the process-wide reading passes the
+// desktop's language).
+Settings ReadSettings(const QSettings& store, lexvel::clsRecursos& resources,
+                      int firstLanguage = 0);
 void WriteSettings(QSettings& store, const Settings& settings);
 
 // How RegWriteValue stores a value.
