@@ -5,36 +5,22 @@
 #include <string>
 
 #include "Text1252.h"
+#include "TextEncoding.h"
 #include "engine/Windows1252.h"
 
 namespace {
 
-std::string Utf8Of(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 TEST(Windows1252Tables, TervexAndTheEngineAgreeOnEveryByte) {
     for (int b = 1; b < 256; ++b) {
         const auto byte = static_cast<unsigned char>(b);
-        const char32_t engineChar = engine::FromWindows1252(byte);
-        EXPECT_EQ(tervex::detail::codePointOf1252(byte), engineChar) << "byte " << b;
-        const char raw = static_cast<char>(byte);
-        EXPECT_EQ(tervex::detail::from1252(&raw, 1), Utf8Of(engineChar)) << "byte " << b;
-        // Both write the character back as the byte it came from.
-        EXPECT_EQ(engine::ToWindows1252(engineChar), byte) << "byte " << b;
-        EXPECT_EQ(tervex::detail::toFixed1252(Utf8Of(engineChar), 1), std::string(1, raw))
+        const std::string raw(1, static_cast<char>(byte));
+        EXPECT_EQ(tervex::detail::codePointOf1252(byte), engine::FromWindows1252(byte))
             << "byte " << b;
+        const std::string text = tervex::detail::from1252(raw.data(), 1);
+        EXPECT_EQ(text, engine::detail::ToUtf8(raw, 1252)) << "byte " << b;
+        // Both write the character back as the byte it came from.
+        EXPECT_EQ(tervex::detail::toFixed1252(text, 1), raw) << "byte " << b;
+        EXPECT_EQ(engine::ToWindows1252(engine::FromWindows1252(byte)), byte) << "byte " << b;
     }
 }
 
