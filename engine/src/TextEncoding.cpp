@@ -7,15 +7,11 @@
 #include <cctype>
 #include <string>
 
+#include "engine/Windows1252.h"
+
 namespace engine::detail {
 
 namespace {
-
-// Windows-1252 characters 0x80 to 0x9F; 0 marks the five unassigned bytes.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -34,12 +30,7 @@ std::string Latin1Like(std::string_view text, bool cp1252) {
     std::string out;
     out.reserve(text.size() + 8);
     for (unsigned char c : text) {
-        if (cp1252 && c >= 0x80 && c < 0xA0) {
-            const char16_t u = kCp1252High[c - 0x80];
-            AppendUtf8(out, u == 0 ? 0xFFFD : u);
-        } else {
-            AppendUtf8(out, c);
-        }
+        AppendUtf8(out, cp1252 ? FromWindows1252(c) : char32_t{c});
     }
     return out;
 }

@@ -12,6 +12,7 @@
 #include "engine/LabelRenderer.h"
 #include "engine/LegendPicture.h"
 #include "engine/MapLayer.h"
+#include "engine/RendererVisitor.h"
 #include "engine/ValueMapRenderer.h"
 #include "foundation/PathUtils.h"
 #include "foundation/Settings.h"
@@ -451,17 +452,29 @@ void MakeLegendPictures(const engine::MapLayer& layer, const LayerRecord& record
     if (const auto* placer = dynamic_cast<const engine::LabelPlacer*>(renderer)) {
         renderer = placer->BackgroundRenderer.get();
     }
-    if (const auto* values = dynamic_cast<const engine::ValueMapRenderer*>(renderer)) {
-        for (int i = 0; i < values->ValueCount(); ++i) {
-            images.Add(LegendImageKey(record.id, i), engine::LegendPicture(values->Symbol(i)));
-        }
-    } else if (const auto* breaks = dynamic_cast<const engine::ClassBreaksRenderer*>(renderer)) {
-        for (int i = 0; i <= breaks->BreakCount(); ++i) {
-            images.Add(LegendImageKey(record.id, i), engine::LegendPicture(breaks->Symbol(i)));
-        }
-    } else {
+    const auto single = [&] {
         images.Add(LegendImageKey(record.id, 0), engine::LegendPicture(layer.Symbol));
+    };
+    if (renderer == nullptr) {
+        single();
+        return;
     }
+    engine::VisitRenderer(
+        *renderer, engine::Overloaded{[&](const engine::ValueMapRenderer& values) {
+                                          for (int i = 0; i < values.ValueCount(); ++i) {
+                                              images.Add(LegendImageKey(record.id, i),
+                                                         engine::LegendPicture(values.Symbol(i)));
+                                          }
+                                      },
+                                      [&](const engine::ClassBreaksRenderer& breaks) {
+                                          for (int i = 0; i <= breaks.BreakCount(); ++i) {
+                                              images.Add(LegendImageKey(record.id, i),
+                                                         engine::LegendPicture(breaks.Symbol(i)));
+                                          }
+                                      },
+                                      [&](const engine::DotDensityRenderer&) { single(); },
+                                      [&](const engine::LabelPlacer&) { single(); },
+                                      [&](const engine::LabelRenderer&) { single(); }});
 }
 
 bool WriteSymbology(clsINI& ini, const engine::MapLayer& layer, const LayerRecord& record) {
@@ -480,37 +493,49 @@ bool WriteSymbology(clsINI& ini, const engine::MapLayer& layer, const LayerRecor
     } else if (labels != nullptr) {
         described = nullptr;
     }
-    if (const auto* values = dynamic_cast<const engine::ValueMapRenderer*>(described)) {
-        set(QStringLiteral("Camp"), QString::fromStdString(values->Field));
-        set(QStringLiteral("CampEscala"), QString::fromStdString(values->ScalingField));
-        set(QStringLiteral("CampRotacio"), QString::fromStdString(values->RotationField));
-        set(QStringLiteral("Default"), values->UseDefault);
-        set(QStringLiteral("Color"), static_cast<qint64>(values->DefaultSymbol.Color));
-        set(QStringLiteral("ValueCount"), values->ValueCount());
-        for (int i = 0; i < values->ValueCount(); ++i) {
-            set(Key("Symbol", i + 1), WriteSymbolList(values->Symbol(i), legendText(i + 1),
-                                                      QString::fromStdString(values->Value(i))));
-        }
-    } else if (const auto* breaks = dynamic_cast<const engine::ClassBreaksRenderer*>(described)) {
-        const int lastClass = breaks->BreakCount();
-        set(QStringLiteral("Camp"), QString::fromStdString(breaks->Field));
-        set(QStringLiteral("Grups"), lastClass + 1);
-        set(QStringLiteral("ColorInici"), static_cast<qint64>(breaks->Symbol(0).Color));
-        set(QStringLiteral("ColorFi"), static_cast<qint64>(breaks->Symbol(lastClass).Color));
-        if (layer.ShapeType() != 23) {
-            set(QStringLiteral("TamanyInici"), breaks->Symbol(0).Size);
-            set(QStringLiteral("TamanyFi"), breaks->Symbol(lastClass).Size);
-        }
-        for (int i = 0; i <= lastClass; ++i) {
-            set(Key("Symbol", i + 1),
-                WriteSymbolList(breaks->Symbol(i), legendText(i + 1), QString()));
-        }
-    } else if (const auto* dots = dynamic_cast<const engine::DotDensityRenderer*>(described)) {
-        set(QStringLiteral("DDRCamp"), QString::fromStdString(dots->Field));
-        set(QStringLiteral("DDRTamany"), dots->DotSize);
-        set(QStringLiteral("DDRColor"), static_cast<qint64>(dots->DotColor));
-        set(QStringLiteral("DDRDrawBackground"), dots->DrawBackground);
-        set(QStringLiteral("DDRFactor"), dots->DotValue);
+    if (described != nullptr) {
+        engine::VisitRenderer(
+            *described,
+            engine::Overloaded{
+                [&](const engine::ValueMapRenderer& values) {
+                    set(QStringLiteral("Camp"), QString::fromStdString(values.Field));
+                    set(QStringLiteral("CampEscala"), QString::fromStdString(values.ScalingField));
+                    set(QStringLiteral("CampRotacio"),
+                        QString::fromStdString(values.RotationField));
+                    set(QStringLiteral("Default"), values.UseDefault);
+                    set(QStringLiteral("Color"), static_cast<qint64>(values.DefaultSymbol.Color));
+                    set(QStringLiteral("ValueCount"), values.ValueCount());
+                    for (int i = 0; i < values.ValueCount(); ++i) {
+                        set(Key("Symbol", i + 1),
+                            WriteSymbolList(values.Symbol(i), legendText(i + 1),
+                                            QString::fromStdString(values.Value(i))));
+                    }
+                },
+                [&](const engine::ClassBreaksRenderer& breaks) {
+                    const int lastClass = breaks.BreakCount();
+                    set(QStringLiteral("Camp"), QString::fromStdString(breaks.Field));
+                    set(QStringLiteral("Grups"), lastClass + 1);
+                    set(QStringLiteral("ColorInici"), static_cast<qint64>(breaks.Symbol(0).Color));
+                    set(QStringLiteral("ColorFi"),
+                        static_cast<qint64>(breaks.Symbol(lastClass).Color));
+                    if (layer.ShapeType() != 23) {
+                        set(QStringLiteral("TamanyInici"), breaks.Symbol(0).Size);
+                        set(QStringLiteral("TamanyFi"), breaks.Symbol(lastClass).Size);
+                    }
+                    for (int i = 0; i <= lastClass; ++i) {
+                        set(Key("Symbol", i + 1),
+                            WriteSymbolList(breaks.Symbol(i), legendText(i + 1), QString()));
+                    }
+                },
+                [&](const engine::DotDensityRenderer& dots) {
+                    set(QStringLiteral("DDRCamp"), QString::fromStdString(dots.Field));
+                    set(QStringLiteral("DDRTamany"), dots.DotSize);
+                    set(QStringLiteral("DDRColor"), static_cast<qint64>(dots.DotColor));
+                    set(QStringLiteral("DDRDrawBackground"), dots.DrawBackground);
+                    set(QStringLiteral("DDRFactor"), dots.DotValue);
+                },
+                // Label objects write their own keys below.
+                [](const engine::LabelPlacer&) {}, [](const engine::LabelRenderer&) {}});
     }
     set(QStringLiteral("Labeled"), record.labeled);
     set(QStringLiteral("LblDynamic"), record.labelDynamic);

@@ -5,6 +5,9 @@
 
 namespace tervex::detail {
 
+/// The character of a Windows-1252 byte.
+char32_t codePointOf1252(unsigned char byte);
+
 /// UTF-8 text to Windows-1252 bytes, cut or padded with spaces to exactly `width` bytes.
 /// Characters without a Windows-1252 form become '?'.
 std::string toFixed1252(const std::string& utf8, std::size_t width);

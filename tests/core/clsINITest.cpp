@@ -77,6 +77,18 @@ TEST_F(IniFile, RewritesKeysInPlaceKeepingBytesAndLineEnds) {
     EXPECT_EQ(Bytes(path), expected);
 }
 
+// The five bytes Windows-1252 leaves undefined read as the C1 controls of the same number and
+// are written back as the same bytes, so a value holding one survives being read and saved.
+TEST_F(IniFile, UndefinedWindows1252BytesSurviveAReadAndAWrite) {
+    const QString path = Write("[a]\r\nk=\x81\x8D\x8F\x90\x9D\xE0\r\n");
+    clsINI ini(path, "a");
+    const QString value = ini.GetValue("k", "");
+    EXPECT_EQ(value, QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D\u00E0"));
+    EXPECT_TRUE(ini.SetValue("copy", value));
+    EXPECT_EQ(Bytes(path), QByteArray("[a]\r\nk=\x81\x8D\x8F\x90\x9D\xE0\r\n"
+                                      "copy=\x81\x8D\x8F\x90\x9D\xE0\r\n"));
+}
+
 TEST_F(IniFile, WritesUtf8OnlyWhenWindows1252CannotHoldTheText) {
     const QString path = Write("[a]\nk=\xE0\n");
     clsINI ini(path, "a");

@@ -175,6 +175,25 @@ TEST(ShapefileCodePageTest, TextReachesUtf8FromCpgOrLanguageByte) {
     EXPECT_NE(utf.Records().Fields("NOM")->Text().find("\xEF\xBF\xBD"), std::string::npos);
 }
 
+// The five bytes Windows-1252 leaves undefined read as the C1 controls of the same number, as
+// Windows reads them (iconv, and GDAL with it, would drop them), so no byte of a table is lost.
+TEST(ShapefileCodePageTest, UndefinedWindows1252BytesReadAsTheirControls) {
+    enginetest::TempFolder dir;
+    const std::string shp = dir.File("codes.shp");
+    // An empty encoding writes the bytes as given; without a .cpg the table is Windows-1252.
+    char** options = CSLSetNameValue(nullptr, "ENCODING", "");
+    ASSERT_TRUE(enginetest::WriteVector(
+        shp, "ESRI Shapefile", wkbPoint, {{"NOM", OFTString, 30}},
+        {{"POINT(1 1)", {std::string("a\x81\x8D\x8F\x90\x9D\x80z")}}}, options));
+    CSLDestroy(options);
+    std::filesystem::remove(dir.File("codes.cpg"));
+    MapLayer layer(shp);
+    ASSERT_TRUE(layer.Valid());
+    EXPECT_EQ(layer.TableDesc().CodePage(), 1252);
+    EXPECT_EQ(layer.Records().Fields("NOM")->Text(),
+              "a\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D\xE2\x82\xACz");
+}
+
 // ---- Damaged and unusual files ----------------------------------------------------------
 
 namespace {

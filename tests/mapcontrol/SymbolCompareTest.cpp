@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "engine/ClassBreaksRenderer.h"
 #include "engine/DotDensityRenderer.h"
@@ -138,6 +140,36 @@ TEST(SymbolCompare, EveryRendererPropertyCounts) {
     EXPECT_FALSE(engine::SameRenderer(&values, &breaks));
     EXPECT_FALSE(engine::SameRenderer(&values, nullptr));
     EXPECT_TRUE(engine::SameRenderer(nullptr, nullptr));
+}
+
+// Drawing in the background works on clones: each draws like its original and shares nothing
+// the caller may change meanwhile.
+TEST(RendererClone, EveryKindClonesAlikeAndApart) {
+    engine::ValueMapRenderer values;
+    values.SetValueCount(2);
+    values.SetValue(0, "a");
+    engine::ClassBreaksRenderer breaks;
+    breaks.SetBreakCount(2);
+    engine::DotDensityRenderer dots;
+    dots.Field = "P";
+    auto placer = std::make_shared<engine::LabelPlacer>();
+    placer->BackgroundRenderer = std::make_shared<engine::ValueMapRenderer>(values);
+    engine::LabelRenderer labels;
+    labels.SetSymbolCount(2);
+    for (const engine::Renderer* original :
+         std::vector<const engine::Renderer*>{&values, &breaks, &dots, placer.get(), &labels}) {
+        EXPECT_TRUE(engine::SameRenderer(original, original->Clone().get()));
+    }
+
+    const auto copy = std::static_pointer_cast<engine::LabelPlacer>(placer->Clone());
+    ASSERT_NE(copy->BackgroundRenderer, nullptr);
+    EXPECT_NE(copy->BackgroundRenderer, placer->BackgroundRenderer);
+
+    // A placer named as its own background, which drawing leaves out, clones without end.
+    placer->BackgroundRenderer = placer;
+    EXPECT_EQ(std::static_pointer_cast<engine::LabelPlacer>(placer->Clone())->BackgroundRenderer,
+              nullptr);
+    placer->BackgroundRenderer.reset();
 }
 
 }  // namespace

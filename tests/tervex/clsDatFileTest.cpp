@@ -122,6 +122,25 @@ TEST(GridFile, TextFieldsArePaddedCutAndSingleByte) {
     EXPECT_EQ(bytes[135 + 7], 0xF3);  // ó in Windows-1252
 }
 
+// The five bytes Windows-1252 leaves undefined are the C1 controls of the same number both ways,
+// so a comment holding one reads back and is written again unchanged.
+TEST(GridFile, UndefinedWindows1252BytesRoundTrip) {
+    TempDir dir;
+    const std::string controls = "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D";
+    clsDatFile grid;
+    grid.Width(1);
+    grid.Height(1);
+    grid.Comment(controls);
+    ASSERT_TRUE(grid.Inicialitza(dir.file("g.dat")));
+    grid.Tancar();
+    const auto bytes = test::readBytes(dir.file("g.dat"));
+    const std::vector<uint8_t> stored(bytes.begin() + 135, bytes.begin() + 140);
+    EXPECT_EQ(stored, (std::vector<uint8_t>{0x81, 0x8D, 0x8F, 0x90, 0x9D}));
+    clsDatFile again;
+    ASSERT_TRUE(again.Inicialitza(dir.file("g.dat")));
+    EXPECT_EQ(again.Comment().substr(0, controls.size()), controls);
+}
+
 TYPED_TEST(GridTest, MapPositioningTable) {
     TempDir dir;
     TypeParam grid;

@@ -2,31 +2,13 @@
 
 #include <QStringDecoder>
 
-#include <array>
+#include "engine/Windows1252.h"
 
 namespace korvalen {
 
 namespace {
 
-// Windows-1252 bytes 0x80 to 0x9F.
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 constexpr char kBom[] = "\xEF\xBB\xBF";
-
-std::optional<char> ByteOf(char16_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-        return static_cast<char>(c);
-    }
-    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-        if (kHighControls[i] == c) {
-            return static_cast<char>(0x80 + i);
-        }
-    }
-    return std::nullopt;
-}
 
 // Holds a byte above 0x7F and is valid UTF-8 as a whole.
 bool LooksLikeUtf8(QByteArrayView bytes) {
@@ -51,8 +33,7 @@ QString DecodeWindows1252(QByteArrayView bytes) {
     text.resize(bytes.size());
     QChar* out = text.data();
     for (const char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
-        *out++ = QChar(b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : char16_t{b});
+        *out++ = QChar(engine::FromWindows1252(static_cast<unsigned char>(byte)));
     }
     return text;
 }
@@ -61,11 +42,11 @@ std::optional<QByteArray> EncodeWindows1252(QStringView text) {
     QByteArray bytes;
     bytes.reserve(text.size());
     for (const QChar c : text) {
-        const auto byte = ByteOf(c.unicode());
+        const auto byte = engine::ToWindows1252(c.unicode());
         if (!byte) {
             return std::nullopt;
         }
-        bytes.append(*byte);
+        bytes.append(static_cast<char>(*byte));
     }
     return bytes;
 }

@@ -3,10 +3,35 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/RendererVisitor.h"
+#include "engine/SymbolCompare.h"
+
 namespace engine {
 
 ClassBreaksRenderer::ClassBreaksRenderer() {
     SetBreakCount(0);
+}
+
+std::shared_ptr<Renderer> ClassBreaksRenderer::Clone() const {
+    return std::make_shared<ClassBreaksRenderer>(*this);
+}
+
+bool ClassBreaksRenderer::Equals(const Renderer& other) const {
+    const auto* b = dynamic_cast<const ClassBreaksRenderer*>(&other);
+    if (b == nullptr || Field != b->Field || SymbolType() != b->SymbolType() ||
+        BreakCount() != b->BreakCount()) {
+        return false;
+    }
+    for (int i = 0; i <= BreakCount(); ++i) {
+        if ((i < BreakCount() && Break(i) != b->Break(i)) || !SameSymbol(Symbol(i), b->Symbol(i))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ClassBreaksRenderer::Accept(RendererVisitor& visitor) const {
+    visitor.Visit(*this);
 }
 
 void ClassBreaksRenderer::SetSymbolType(int type) {

@@ -10,6 +10,7 @@
 
 #include "engine/MapColor.h"
 #include "engine/SymbolStyles.h"
+#include "engine/Windows1252.h"
 
 namespace engine {
 
@@ -26,12 +27,8 @@ QFont MarkerFont(const engine::Font& font, double pixels) {
 // Character markers number their character as the Windows program did: codes 32 to 255 of the
 // Windows-1252 code page, whose codes 128 to 159 are not the same characters in Unicode.
 char32_t MarkerCharacter(int index) {
-    static constexpr char16_t Windows1252[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
     if (index >= 128 && index < 160) {
-        return Windows1252[index - 128];
+        return FromWindows1252(static_cast<unsigned char>(index));
     }
     return static_cast<char32_t>(std::clamp(index, 0, 0x10FFFF));
 }

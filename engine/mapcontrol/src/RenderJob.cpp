@@ -3,13 +3,12 @@
 #include <QPainter>
 
 #include "engine/LayerDrawing.h"
-#include "engine/RendererCopy.h"
 
 namespace engine::detail {
 
 std::unique_ptr<MapLayer> SnapshotOf(const MapLayer& layer) {
     auto copy = std::make_unique<MapLayer>(layer);
-    copy->Renderer = CopyRenderer(layer.Renderer.get());
+    copy->Renderer = layer.Renderer != nullptr ? layer.Renderer->Clone() : nullptr;
     return copy;
 }
 

@@ -6,8 +6,34 @@
 #include <cmath>
 
 #include "engine/MapColor.h"
+#include "engine/RendererVisitor.h"
+#include "engine/SymbolCompare.h"
 
 namespace engine {
+
+std::shared_ptr<Renderer> ValueMapRenderer::Clone() const {
+    return std::make_shared<ValueMapRenderer>(*this);
+}
+
+bool ValueMapRenderer::Equals(const Renderer& other) const {
+    const auto* b = dynamic_cast<const ValueMapRenderer*>(&other);
+    if (b == nullptr || Field != b->Field || ScalingField != b->ScalingField ||
+        RotationField != b->RotationField || UseDefault != b->UseDefault ||
+        SymbolType() != b->SymbolType() || ValueCount() != b->ValueCount() ||
+        !SameSymbol(DefaultSymbol, b->DefaultSymbol)) {
+        return false;
+    }
+    for (int i = 0; i < ValueCount(); ++i) {
+        if (Value(i) != b->Value(i) || !SameSymbol(Symbol(i), b->Symbol(i))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ValueMapRenderer::Accept(RendererVisitor& visitor) const {
+    visitor.Visit(*this);
+}
 
 std::uint32_t ValueMapRenderer::ClassColor(int index) {
     // Hues a golden angle apart never repeat and stay far from their neighbours.

@@ -17,6 +17,7 @@
 #include "engine/LayerDrawing.h"
 #include "engine/MapColor.h"
 #include "engine/MapLayer.h"
+#include "engine/RendererVisitor.h"
 #include "engine/ValueMapRenderer.h"
 
 namespace engine {
@@ -179,43 +180,33 @@ bool DrawFeaturesWith(const MapLayer& layer, const Renderer* renderer, const Dra
     if (renderer == nullptr) {
         return DrawSingle(layer, context);
     }
-    switch (static_cast<RendererKind>(renderer->Kind())) {
-        case RendererKind::ValueMap:
-            return DrawValueMap(layer, static_cast<const ValueMapRenderer&>(*renderer), context);
-        case RendererKind::ClassBreaks:
-            return DrawClassBreaks(layer, static_cast<const ClassBreaksRenderer&>(*renderer),
-                                   context);
-        case RendererKind::DotDensity: {
-            const auto& dots = static_cast<const DotDensityRenderer&>(*renderer);
-            if (dots.DrawBackground && !DrawSingle(layer, context)) {
-                return false;
-            }
-            return DrawDots(layer, dots, context);
-        }
-        case RendererKind::LabelPlacer: {
-            const auto& placer = static_cast<const LabelPlacer&>(*renderer);
-            // A background renderer that is itself a label object would only repeat labels.
-            const Renderer* background = placer.BackgroundRenderer.get();
-            if (background != nullptr &&
-                (background->Kind() == static_cast<int>(RendererKind::LabelPlacer) ||
-                 background->Kind() == static_cast<int>(RendererKind::LabelRenderer))) {
-                background = nullptr;
-            }
-            // The thematic renderer a layer had before it was labelled keeps drawing its
-            // features: labelled layers with classes store DrawBackground off, which only
-            // concerns the layer's own symbol.
-            if (background != nullptr) {
-                return DrawFeaturesWith(layer, background, context);
-            }
-            return placer.DrawBackground ? DrawSingle(layer, context) : !context.Cancelled();
-        }
-        case RendererKind::LabelRenderer:
-            return static_cast<const LabelRenderer&>(*renderer).DrawBackground
-                       ? DrawSingle(layer, context)
-                       : !context.Cancelled();
-    }
-    // A renderer of a kind this control does not know: the layer's own symbol still shows.
-    return DrawSingle(layer, context);
+    bool done = false;
+    VisitRenderer(
+        *renderer,
+        Overloaded{
+            [&](const ValueMapRenderer& values) { done = DrawValueMap(layer, values, context); },
+            [&](const ClassBreaksRenderer& breaks) {
+                done = DrawClassBreaks(layer, breaks, context);
+            },
+            [&](const DotDensityRenderer& dots) {
+                done = (!dots.DrawBackground || DrawSingle(layer, context)) &&
+                       DrawDots(layer, dots, context);
+            },
+            [&](const LabelPlacer& placer) {
+                // The thematic renderer a layer had before it was labelled keeps drawing its
+                // features: labelled layers with classes store DrawBackground off, which only
+                // concerns the layer's own symbol.
+                if (const Renderer* background = placer.DrawnBackground()) {
+                    done = DrawFeaturesWith(layer, background, context);
+                } else {
+                    done =
+                        placer.DrawBackground ? DrawSingle(layer, context) : !context.Cancelled();
+                }
+            },
+            [&](const LabelRenderer& labels) {
+                done = labels.DrawBackground ? DrawSingle(layer, context) : !context.Cancelled();
+            }});
+    return done;
 }
 
 }  // namespace
@@ -233,14 +224,17 @@ bool DrawVectorLabels(const MapLayer& layer, const Renderer* renderer, const Dra
         renderer == nullptr) {
         return !context.Cancelled();
     }
-    if (renderer->Kind() == static_cast<int>(RendererKind::LabelPlacer)) {
-        return detail::DrawPlacedLabels(layer, static_cast<const LabelPlacer&>(*renderer), context);
-    }
-    if (renderer->Kind() == static_cast<int>(RendererKind::LabelRenderer)) {
-        return detail::DrawStaticLabels(layer, static_cast<const LabelRenderer&>(*renderer),
-                                        context);
-    }
-    return !context.Cancelled();
+    bool done = !context.Cancelled();
+    VisitRenderer(*renderer,
+                  Overloaded{[](const ValueMapRenderer&) {}, [](const ClassBreaksRenderer&) {},
+                             [](const DotDensityRenderer&) {},
+                             [&](const LabelPlacer& placer) {
+                                 done = detail::DrawPlacedLabels(layer, placer, context);
+                             },
+                             [&](const LabelRenderer& labels) {
+                                 done = detail::DrawStaticLabels(layer, labels, context);
+                             }});
+    return done;
 }
 
 bool DrawVectorLayer(const MapLayer& layer, const Renderer* renderer, const DrawContext& context) {

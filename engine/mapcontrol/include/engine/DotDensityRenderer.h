@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/Renderer.h"
-#include "engine/RendererKinds.h"
 
 namespace engine {
 
@@ -15,7 +15,9 @@ namespace engine {
 /// tiny `DotValue` cannot stall drawing.
 class DotDensityRenderer : public Renderer {
 public:
-    int Kind() const override { return static_cast<int>(RendererKind::DotDensity); }
+    std::shared_ptr<Renderer> Clone() const override;
+    bool Equals(const Renderer& other) const override;
+    void Accept(RendererVisitor& visitor) const override;
 
     std::string Field;
     int DotSize = 1;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/Renderer.h"
-#include "engine/RendererKinds.h"
 #include "engine/Symbol.h"
 
 namespace engine {
@@ -28,7 +27,9 @@ namespace engine {
 /// symbol turns the labels of lines to run along them, above and below meaning across the text.
 class LabelPlacer : public Renderer {
 public:
-    int Kind() const override { return static_cast<int>(RendererKind::LabelPlacer); }
+    std::shared_ptr<Renderer> Clone() const override;
+    bool Equals(const Renderer& other) const override;
+    void Accept(RendererVisitor& visitor) const override;
 
     std::string Field;
     bool PlaceAbove = true;
@@ -40,6 +41,9 @@ public:
     double SymbolHeight = 0.0;
     double SymbolWidth = 0.0;
     std::shared_ptr<engine::Renderer> BackgroundRenderer;
+    /// The renderer the features are drawn with: `BackgroundRenderer`, unless that is itself a
+    /// label object (this placer included), which would only repeat labels and is left out.
+    const Renderer* DrawnBackground() const;
     bool DrawBackground = true;
     TextSymbol DefaultSymbol;
     bool UseDefault = true;

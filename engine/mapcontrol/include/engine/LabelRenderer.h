@@ -1,10 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Renderer.h"
-#include "engine/RendererKinds.h"
 #include "engine/Symbol.h"
 
 namespace engine {
@@ -19,7 +19,9 @@ namespace engine {
 class LabelRenderer : public Renderer {
 public:
     LabelRenderer();
-    int Kind() const override { return static_cast<int>(RendererKind::LabelRenderer); }
+    std::shared_ptr<Renderer> Clone() const override;
+    bool Equals(const Renderer& other) const override;
+    void Accept(RendererVisitor& visitor) const override;
 
     std::string Field;
     std::string SymbolField;

@@ -6,10 +6,8 @@
 namespace engine {
 
 /// Whether two symbols, text symbols or renderers draw alike: every property compared, fonts
-/// included. Two renderers are alike when both are null, or both are of a kind the map control
-/// draws (value map, class breaks, dot density, label placer with its background renderer,
-/// label renderer) with the same properties, classes and symbols. Renderers of other kinds are
-/// never alike, so nothing drawn with one is taken for unchanged.
+/// included. Two renderers are alike when both are null, or when `Renderer::Equals` finds them
+/// of the same kind with the same properties, classes and symbols.
 bool SameFont(const Font& a, const Font& b);
 bool SameSymbol(const Symbol& a, const Symbol& b);
 bool SameTextSymbol(const TextSymbol& a, const TextSymbol& b);

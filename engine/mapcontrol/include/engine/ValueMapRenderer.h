@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/Renderer.h"
-#include "engine/RendererKinds.h"
 #include "engine/Symbol.h"
 
 namespace engine {
@@ -23,7 +23,9 @@ namespace engine {
 /// outside 0 … ValueCount − 1 answer a scratch symbol and "" that are never drawn.
 class ValueMapRenderer : public Renderer {
 public:
-    int Kind() const override { return static_cast<int>(RendererKind::ValueMap); }
+    std::shared_ptr<Renderer> Clone() const override;
+    bool Equals(const Renderer& other) const override;
+    void Accept(RendererVisitor& visitor) const override;
 
     std::string Field;
     std::string ScalingField;
