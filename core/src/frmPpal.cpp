@@ -22,20 +22,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Icons.h"
+#include "core/ShellServices.h"
+#include "core/clsMRU.h"
+#include "core/clsSplitter.h"
+#include "engine/Map.h"
 #include "foundation/AppShell.h"
 #include "foundation/FormUtils.h"
-#include "core/Icons.h"
 #include "foundation/Messages.h"
 #include "foundation/PathUtils.h"
 #include "foundation/SessionState.h"
 #include "foundation/Settings.h"
-#include "core/ShellServices.h"
 #include "foundation/SystemUtils.h"
 #include "foundation/Texts.h"
 #include "foundation/TranslateForm.h"
-#include "core/clsMRU.h"
-#include "core/clsSplitter.h"
-#include "engine/Map.h"
 #include "mapview/MapController.h"
 #include "mapview/MapTools.h"
 #include "mapview/Scale.h"
@@ -137,17 +137,12 @@ frmPpal::frmPpal(QWidget* parent) : QMainWindow(parent) {
         splitLeft_ = std::max(60, std::min(left, width - 120));
         ModificarTamany();
     });
-    cZooms_ = std::make_unique<clsZooms>();
-    cZooms_->SetMap(mapa_);
-    cZooms_->SetMax(AppSettings().NumMaxVistes);
-    connect(cZooms_.get(), &clsZooms::Refresh, this, &frmPpal::OnZoomsRefresh);
     BuildBars();
     BuildStatusBar();
     WireMaps();
     WireProject();
     EnableProjectCommands(false);
     tools_->SetTool(ToolArrow);
-    mapa_->SetMousePointer(1);
     if (QAction* import = MenuItem(QStringLiteral("import71"))) {
         import->setEnabled(FileExists(AppSettings().Import71));
     }
@@ -167,7 +162,6 @@ frmPpal::frmPpal(QWidget* parent) : QMainWindow(parent) {
     SetButtonPressed(QStringLiteral("tip"), false);
     session.LayerManagerOn = true;
     SetButtonPressed(QStringLiteral("showlayers"), true);
-    session.OverviewOn = false;
     ExtendedComboUI(this);
     picLogo_->setCursor(Qt::PointingHandCursor);
     picLogo_->installEventFilter(this);
@@ -183,9 +177,10 @@ frmPpal::~frmPpal() {
     }
     ReleaseProject();
     tools_.reset();
-    if (cZooms_) {
-        cZooms_->SetMap(nullptr);
-    }
+}
+
+clsZooms& frmPpal::Zooms() const {
+    return tools_->Zooms();
 }
 
 double frmPpal::TwipsPerPixel() const {
@@ -278,7 +273,7 @@ LayoutInput frmPpal::CurrentLayoutInput() const {
     in.statusBarHeight = static_cast<int>(std::lround(stBar_->sizeHint().height() * tpp));
     in.splitLeft = splitLeft_;
     in.layerManagerOn = Session().LayerManagerOn;
-    in.overviewOn = Session().OverviewOn;
+    in.overviewOn = tools_ && tools_->View().OverviewOn;
     in.overviewHeight = static_cast<int>(std::lround(mapVista_->height() * tpp));
     in.logoBoxHeight = static_cast<int>(std::lround(picLogoCont_->height() * tpp));
     in.scrollThumbPx = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -448,8 +443,8 @@ void frmPpal::SetBusy(bool flag) {
 }
 
 void frmPpal::OnZoomsRefresh() {
-    const bool previous = !cZooms_->IsFirst();
-    const bool next = !cZooms_->IsLast();
+    const bool previous = !Zooms().IsFirst();
+    const bool next = !Zooms().IsLast();
     for (const auto& [key, enabled] : {std::pair{QStringLiteral("zoomprevious"), previous},
                                        std::pair{QStringLiteral("zoomnext"), next}}) {
         if (QAction* button = Button(key)) {

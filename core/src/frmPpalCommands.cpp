@@ -8,19 +8,19 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "foundation/FormUtils.h"
 #include "core/Icons.h"
-#include "foundation/Messages.h"
-#include "foundation/PathUtils.h"
-#include "foundation/SessionState.h"
-#include "foundation/Settings.h"
 #include "core/ShellServices.h"
-#include "foundation/SystemUtils.h"
-#include "foundation/Texts.h"
 #include "core/clsMRU.h"
 #include "core/frmPpal.h"
 #include "core/frmPres.h"
 #include "engine/Map.h"
+#include "foundation/FormUtils.h"
+#include "foundation/Messages.h"
+#include "foundation/PathUtils.h"
+#include "foundation/SessionState.h"
+#include "foundation/Settings.h"
+#include "foundation/SystemUtils.h"
+#include "foundation/Texts.h"
 #include "mapview/MapController.h"
 #include "mapview/MapTools.h"
 #include "mapview/clsZooms.h"
@@ -207,10 +207,10 @@ bool frmPpal::RunViewCommand(const QString& key) {
     } else if (key == QLatin1String("zoomselection")) {
         tools_->ZoomSelection();
     } else if (key == QLatin1String("zoomprevious")) {
-        cZooms_->ZoomPrevious();
+        Zooms().ZoomPrevious();
         tools_->UpdateScale();
     } else if (key == QLatin1String("zoomnext")) {
-        cZooms_->ZoomNext();
+        Zooms().ZoomNext();
         tools_->UpdateScale();
     } else if (key == QLatin1String("refresh")) {
         tools_->RefreshMap();
@@ -346,11 +346,11 @@ void frmPpal::SelectionModeCommand(const QString& key) {
     entry->setIcon(KeyIcon(QStringLiteral("accept")));
     checkedSelectionMode_ = key;
     if (key == QLatin1String("selmode0")) {
-        Session().SearchMethod = 9;
+        tools_->View().SearchMethod = 9;
     } else if (key == QLatin1String("selmode1")) {
-        Session().SearchMethod = 6;
+        tools_->View().SearchMethod = 6;
     } else if (key == QLatin1String("selmode2")) {
-        Session().SearchMethod = 2;
+        tools_->View().SearchMethod = 2;
     }
 }
 
@@ -428,9 +428,10 @@ void frmPpal::TipCommand() {
 void frmPpal::FullViewCommand() {
     SessionState& session = Session();
     const QString active = session.ActiveLayer;
-    const bool sameLayer = !active.isEmpty() && session.OverviewOn &&
-                           active.compare(session.OverviewLayer, Qt::CaseInsensitive) == 0;
-    session.OverviewOn = tools_->ShowOverview(sameLayer ? QString() : active);
+    ViewState& view = tools_->View();
+    const bool sameLayer = !active.isEmpty() && view.OverviewOn &&
+                           active.compare(tools_->OverviewLayer(), Qt::CaseInsensitive) == 0;
+    view.OverviewOn = tools_->ShowOverview(sameLayer ? QString() : active);
     ModificarTamany();
 }
 

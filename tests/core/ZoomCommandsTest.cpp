@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "ShellFixture.h"
-#include "foundation/SessionState.h"
 #include "core/ShellServices.h"
 #include "engine/Map.h"
+#include "foundation/SessionState.h"
 #include "mapview/MapController.h"
 #include "mapview/Scale.h"
 
@@ -102,18 +102,17 @@ TEST_F(ZoomCommandsTest, PanToSelectionKeepsTheScale) {
 TEST_F(ZoomCommandsTest, LeftClickOnTheOverviewCentresTheMainMap) {
     Session().ActiveLayer = big;
     window->RunCommand(QStringLiteral("fullview"));
-    ASSERT_TRUE(Session().OverviewOn);
+    ASSERT_TRUE(window->Tools().View().OverviewOn);
     window->Tools().ZoomToScale(5000);
     const double width = map->Extent().Width();
     engine::Map* vista = window->MapVista();
     const QPoint click(vista->width() / 4, vista->height() / 3);
-    const engine::Point target =
-        vista->ToMapPoint(click.x() * vista->TwipsPerPixelX(), click.y() * vista->TwipsPerPixelY());
+    const engine::Point target = vista->PixelToMap(QPointF(click));
     QTest::mouseClick(vista, Qt::LeftButton, {}, click);
     EXPECT_NEAR(map->Extent().Center().X, target.X, 1e-6 * width);
     EXPECT_NEAR(map->Extent().Center().Y, target.Y, 1e-6 * width);
     EXPECT_NEAR(map->Extent().Width(), width, width * 1e-9);
-    EXPECT_TRUE(Session().OverviewOn);
+    EXPECT_TRUE(window->Tools().View().OverviewOn);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ namespace korvalen {
 
 class clsZooms;
 class MapController;
+class MapViewQueries;
 class clsSplitter;
 
 // Replacements of the window's dialogs and message boxes, for scripted use
@@ -59,7 +60,7 @@ struct ShellDialogs {
 // layer manager with the overview map and the logo on the left of a split
 // bar, and the main map on the right. It builds its menus, popup menus and
 // toolbars from BarsTable, runs every command key through RunCommand, keeps
-// the map tools (MapController) and the extent history (clsZooms), and lays
+// the map controller (MapController, with the extent history), and lays
 // its client area out with ComputeLayout whenever its size, the split bar or
 // a panel switch changes.
 //
@@ -127,7 +128,7 @@ public:
     QWidget* LayerManager() const { return grdGestor_; }
     QComboBox* ScaleBox() const { return cboEscala_; }
     MapController& Tools() const { return *tools_; }
-    clsZooms& Zooms() const { return *cZooms_; }
+    clsZooms& Zooms() const;
     QStatusBar* StatusBar() const { return stBar_; }
 
     // Lets the maps finish any drawing in progress, so that the window shows
@@ -238,8 +239,8 @@ private:
     QLabel* helpPanel_ = nullptr;
     QProgressBar* pbPpal_ = nullptr;
     QPushButton* btnCancel_ = nullptr;
+    std::unique_ptr<MapViewQueries> mapQueries_;
     std::unique_ptr<MapController> tools_;
-    std::unique_ptr<clsZooms> cZooms_;
     std::unique_ptr<clsSplitter> cSplitV_;
     int splitLeft_ = 2200;
     bool progressShown_ = false;

@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
-#include "foundation/KeyedCollection.h"
 #include "engine/Shapes.h"
+#include "foundation/KeyedCollection.h"
 
 namespace engine {
 class Map;
