@@ -37,6 +37,7 @@
 #include "foundation/Texts.h"
 #include "foundation/TranslateForm.h"
 #include "mapview/MapController.h"
+#include "mapview/MapViewQueries.h"
 #include "mapview/MapTools.h"
 #include "mapview/Scale.h"
 #include "mapview/clsZooms.h"

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QPainter>
 
 #include <cmath>
 
@@ -56,6 +57,10 @@ MapController::MapController(engine::Map* mapa, engine::Map* vista, MapViewQueri
 
 MapController::~MapController() {
     zooms_->SetMap(nullptr);
+}
+
+engine::Map* MapController::Mapa() const {
+    return mapa_.data();
 }
 
 double MapController::CurrentScale() const {

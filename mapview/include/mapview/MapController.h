@@ -53,7 +53,8 @@ public:
     QString OverviewLayer() const;
     const ViewState& View() const { return view_; }
     clsZooms& Zooms() const { return *zooms_; }
-    engine::Map* Mapa() const { return mapa_.data(); }
+    // The main map; nullptr once it is gone.
+    engine::Map* Mapa() const;
     MapTool& Tool() const { return *tool_; }
 
     // Makes `code` the current tool (its pointer shows on the map). Leaving the selection tools

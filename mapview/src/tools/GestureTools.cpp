@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "RubberBand.h"
 #include "engine/Map.h"
 #include "engine/MapMouseEvent.h"
+#include "engine/RubberBand.h"
 
 namespace korvalen {
 
@@ -63,10 +63,10 @@ void DragTool::Paint(QPainter& painter) const {
     const QPointF a = map->MapToPixel(*anchor_);
     const QPointF c = map->MapToPixel(cursor_);
     if (band_ == Band::Rectangle) {
-        StrokeRubberBand(painter, [&] { painter.drawRect(QRectF(a, c).normalized()); });
+        engine::StrokeRubberBand(painter, [&] { painter.drawRect(QRectF(a, c).normalized()); });
     } else {
         const double r = std::hypot(c.x() - a.x(), c.y() - a.y());
-        StrokeRubberBand(painter, [&] { painter.drawEllipse(a, r, r); });
+        engine::StrokeRubberBand(painter, [&] { painter.drawEllipse(a, r, r); });
     }
 }
 
@@ -144,7 +144,7 @@ void VertexTool::Paint(QPainter& painter) const {
     if (band_ == Band::Polygon && band.size() > 2) {
         band.append(band.front());
     }
-    StrokeRubberBand(painter, [&] { painter.drawPolyline(band); });
+    engine::StrokeRubberBand(painter, [&] { painter.drawPolyline(band); });
 }
 
 }  // namespace korvalen

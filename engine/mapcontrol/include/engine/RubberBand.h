@@ -2,10 +2,11 @@
 
 #include <QPainter>
 
-namespace korvalen {
+namespace engine {
 
-// Strokes a rubber band so that it shows on any background: a light line under a dark dashed
-// one. `draw` draws the figure with the painter's current pen.
+/// Strokes a rubber band so that it shows on any background: a light line under a dark dashed
+/// one, without fill or smoothing. `draw` draws the figure with the painter's current pen; the
+/// painter's state is as it was afterwards.
 template <class Draw>
 void StrokeRubberBand(QPainter& painter, Draw&& draw) {
     painter.save();
@@ -18,4 +19,4 @@ void StrokeRubberBand(QPainter& painter, Draw&& draw) {
     painter.restore();
 }
 
-}  // namespace korvalen
+}  // namespace engine
