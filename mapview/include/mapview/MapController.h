@@ -47,8 +47,9 @@ public:
 
     ViewState& View() { return view_; }
     // The scale last computed by UpdateScale and the layer shown in the overview. They are kept in
-    // the session for now, because the project's layer commands and project file still read them
-    // there; the controller is their only writer.
+    // the session for now, because the project's layer commands read the scale there and the
+    // project file reads and writes the overview layer's name there; only UpdateScale computes
+    // the scale.
     double CurrentScale() const;
     QString OverviewLayer() const;
     const ViewState& View() const { return view_; }
