@@ -119,7 +119,6 @@ int Main(const StartOptions& options) {
     session.ProjectTag.clear();
     session.ProjectPath.clear();
     session.SelectionLayer.clear();
-    session.SearchMethod = 6;
     session.Modified = false;
     session.InfoOn = false;
     session.InfoWindowOpen = false;

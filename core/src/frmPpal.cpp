@@ -37,6 +37,7 @@
 #include "foundation/TranslateForm.h"
 #include "mapview/MapController.h"
 #include "mapview/MapTools.h"
+#include "mapview/MapViewQueries.h"
 #include "mapview/Scale.h"
 #include "mapview/clsZooms.h"
 #include "project/grdGestor.h"
@@ -130,10 +131,6 @@ frmPpal::frmPpal(QWidget* parent) : QMainWindow(parent) {
         splitLeft_ = std::max(60, std::min(left, width - 120));
         ModificarTamany();
     });
-    cZooms_ = std::make_unique<clsZooms>();
-    cZooms_->SetMap(mapa_);
-    cZooms_->SetMax(AppSettings().NumMaxVistes);
-    connect(cZooms_.get(), &clsZooms::Refresh, this, &frmPpal::OnZoomsRefresh);
     SetInteraction(nullptr);
     BuildBars();
     BuildStatusBar();
@@ -142,7 +139,6 @@ frmPpal::frmPpal(QWidget* parent) : QMainWindow(parent) {
     RegisterCommands();
     EnableProjectCommands(false);
     tools_->SetTool(ToolArrow);
-    mapa_->SetMousePointer(1);
     if (QAction* import = MenuItem(QStringLiteral("import71"))) {
         import->setEnabled(FileExists(AppSettings().Import71));
     }
@@ -162,7 +158,6 @@ frmPpal::frmPpal(QWidget* parent) : QMainWindow(parent) {
     SetButtonPressed(QStringLiteral("tip"), false);
     session.LayerManagerOn = true;
     SetButtonPressed(QStringLiteral("showlayers"), true);
-    session.OverviewOn = false;
     ExtendedComboUI(this);
     picLogo_->setCursor(Qt::PointingHandCursor);
     picLogo_->installEventFilter(this);
@@ -178,9 +173,10 @@ frmPpal::~frmPpal() {
     }
     ReleaseProject();
     tools_.reset();
-    if (cZooms_) {
-        cZooms_->SetMap(nullptr);
-    }
+}
+
+clsZooms& frmPpal::Zooms() const {
+    return tools_->Zooms();
 }
 
 double frmPpal::TwipsPerPixel() const {
@@ -273,7 +269,7 @@ LayoutInput frmPpal::CurrentLayoutInput() const {
     in.statusBarHeight = static_cast<int>(std::lround(stBar_->sizeHint().height() * tpp));
     in.splitLeft = splitLeft_;
     in.layerManagerOn = Session().LayerManagerOn;
-    in.overviewOn = Session().OverviewOn;
+    in.overviewOn = tools_ && tools_->View().OverviewOn;
     in.overviewHeight = static_cast<int>(std::lround(mapVista_->height() * tpp));
     in.logoBoxHeight = static_cast<int>(std::lround(picLogoCont_->height() * tpp));
     in.scrollThumbPx = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -438,8 +434,8 @@ void frmPpal::SetBusy(bool flag) {
 }
 
 void frmPpal::OnZoomsRefresh() {
-    const bool previous = !cZooms_->IsFirst();
-    const bool next = !cZooms_->IsLast();
+    const bool previous = !Zooms().IsFirst();
+    const bool next = !Zooms().IsLast();
     for (const auto& [key, enabled] : {std::pair{QStringLiteral("zoomprevious"), previous},
                                        std::pair{QStringLiteral("zoomnext"), next}}) {
         if (QAction* button = Button(key)) {

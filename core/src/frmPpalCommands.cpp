@@ -153,11 +153,11 @@ void frmPpal::RegisterViewCommands() {
     c.Register(QStringLiteral("zoomactive"), [this] { tools_->ZoomActiveLayer(); });
     c.Register(QStringLiteral("zoomselection"), [this] { tools_->ZoomSelection(); });
     c.Register(QStringLiteral("zoomprevious"), [this] {
-        cZooms_->ZoomPrevious();
+        Zooms().ZoomPrevious();
         tools_->UpdateScale();
     });
     c.Register(QStringLiteral("zoomnext"), [this] {
-        cZooms_->ZoomNext();
+        Zooms().ZoomNext();
         tools_->UpdateScale();
     });
     c.Register(QStringLiteral("refresh"), [this] { tools_->RefreshMap(); });
@@ -285,11 +285,11 @@ void frmPpal::SelectionModeCommand(const QString& key) {
     entry->setIcon(KeyIcon(QStringLiteral("accept")));
     checkedSelectionMode_ = key;
     if (key == QLatin1String("selmode0")) {
-        Session().SearchMethod = 9;
+        tools_->View().SearchMethod = 9;
     } else if (key == QLatin1String("selmode1")) {
-        Session().SearchMethod = 6;
+        tools_->View().SearchMethod = 6;
     } else if (key == QLatin1String("selmode2")) {
-        Session().SearchMethod = 2;
+        tools_->View().SearchMethod = 2;
     }
 }
 
@@ -357,9 +357,10 @@ void frmPpal::TipCommand() {
 void frmPpal::FullViewCommand() {
     SessionState& session = Session();
     const QString active = session.ActiveLayer;
-    const bool sameLayer = !active.isEmpty() && session.OverviewOn &&
-                           active.compare(session.OverviewLayer, Qt::CaseInsensitive) == 0;
-    session.OverviewOn = tools_->ShowOverview(sameLayer ? QString() : active);
+    ViewState& view = tools_->View();
+    const bool sameLayer = !active.isEmpty() && view.OverviewOn &&
+                           active.compare(tools_->OverviewLayer(), Qt::CaseInsensitive) == 0;
+    view.OverviewOn = tools_->ShowOverview(sameLayer ? QString() : active);
     ModificarTamany();
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 
+#include "MainMapQueries.h"
 #include "core/Icons.h"
 #include "core/clsMRU.h"
 #include "core/frmPpal.h"
@@ -14,8 +15,10 @@
 #include "foundation/Messages.h"
 #include "foundation/RecentDocuments.h"
 #include "foundation/SessionState.h"
+#include "foundation/Settings.h"
 #include "foundation/Texts.h"
 #include "mapview/MapController.h"
+#include "mapview/Scale.h"
 #include "mapview/clsZooms.h"
 #include "project/AddLayers.h"
 #include "project/LayerCommands.h"
@@ -26,40 +29,6 @@
 #include "project/grdGestor.h"
 
 namespace korvalen {
-
-namespace {
-
-// A copy of a main-map layer for the overview map, opened from the same file.
-std::unique_ptr<engine::Layer> OverviewLayer(const QString& name) {
-    LayerRegistry& registry = Registry();
-    const LayerRecord* record = registry.Find(name);
-    const engine::Layer* source = registry.MapLayerOf(name);
-    if (record == nullptr || source == nullptr) {
-        return nullptr;
-    }
-    const QString dataSource = DataSourceText(record->file, record->cadType);
-    if (dataSource.isEmpty()) {
-        return nullptr;
-    }
-    std::unique_ptr<engine::Layer> layer;
-    if (LayerFileKindOf(record->file) == LayerFileKind::Image) {
-        layer = std::make_unique<engine::ImageLayer>();
-    } else {
-        auto vector = std::make_unique<engine::MapLayer>();
-        if (const auto* mainLayer = dynamic_cast<const engine::MapLayer*>(source)) {
-            vector->Symbol = mainLayer->Symbol;
-            vector->Renderer = mainLayer->Renderer;
-        }
-        layer = std::move(vector);
-    }
-    if (!layer->SetFile(dataSource.toStdString())) {
-        return nullptr;
-    }
-    layer->Name = source->Name;
-    return layer;
-}
-
-}  // namespace
 
 QWidget* frmPpal::CreateLayerManager(QWidget* parent) {
     auto* manager = new grdGestor(parent);
@@ -117,39 +86,30 @@ void frmPpal::AddDroppedFiles(const QStringList& files) {
 }
 
 void frmPpal::WireMaps() {
-    MapViewHooks hooks;
-    hooks.ShowStatusMessage = [this](const QString& text, const QString& key) {
-        ShowStatusMessage(text, key);
-    };
-    hooks.ShowCoordinates = [this](const QString& text) { coordPanel_->setText(text); };
-    hooks.ShowScale = [this](const QString& text) {
-        const QSignalBlocker quiet(cboEscala_);
-        cboEscala_->setEditText(text);
-    };
-    hooks.SetButtonPressed = [this](const QString& key, bool pressed) {
-        SetButtonPressed(key, pressed);
-    };
-    hooks.ApplyScaleVisibility = [] { ApplyScaleVisibility(); };
-    hooks.ReadRasterValue = [](double x, double y) -> std::optional<QString> {
-        const int n = Registry().QueryableRaster();
-        if (n == 0) {
-            return std::nullopt;
+    mapQueries_ = std::make_unique<MainMapQueries>();
+    tools_ = std::make_unique<MapController>(mapa_, mapVista_, mapQueries_.get());
+    MapController* tools = tools_.get();
+    connect(tools, &MapController::statusMessage, this,
+            [this](const QString& text, const QString& key) { ShowStatusMessage(text, key); });
+    connect(tools, &MapController::coordinatesChanged, coordPanel_, &QLabel::setText);
+    connect(tools, &MapController::scaleChanged, this, [this](double scale) {
+        {
+            const QSignalBlocker quiet(cboEscala_);
+            cboEscala_->setEditText(FormatScale(scale));
         }
-        const auto value = ReadValueAt(n, x, y);
-        if (!value) {
-            return std::nullopt;
-        }
-        return QString::number(*value, 'g', 15);
-    };
-    hooks.ShowMapMenu = [this](const QPoint& globalPos) {
+        ApplyScaleVisibility();
+    });
+    connect(tools, &MapController::buttonPressedChanged, this, &frmPpal::SetButtonPressed);
+    connect(tools, &MapController::mapMenuRequested, this, [this](const QPoint& globalPos) {
         if (QMenu* menu = Popup(kMapPopup)) {
             menu->popup(globalPos);
         }
-    };
-    hooks.OverviewChanged = [this] { ModificarTamany(); };
-    hooks.OverviewLayerFor = [](const QString& name) { return OverviewLayer(name); };
-    hooks.RefreshLayerManager = [this] { grdGestor_->update(); };
-    tools_ = std::make_unique<MapController>(mapa_, mapVista_, std::move(hooks));
+    });
+    connect(tools, &MapController::overviewChanged, this, [this] { ModificarTamany(); });
+    connect(tools, &MapController::mapRefreshed, grdGestor_, qOverload<>(&QWidget::update));
+    clsZooms& zooms = tools->Zooms();
+    zooms.SetMax(AppSettings().NumMaxVistes);
+    connect(&zooms, &clsZooms::Refresh, this, &frmPpal::OnZoomsRefresh);
 
     connect(mapa_, &engine::Map::DragOver, this,
             [](const QStringList& files, bool* accept) { *accept = !files.isEmpty(); });
@@ -204,14 +164,14 @@ void frmPpal::WireProject() {
         }
     };
     hooks.ClearExtentHistory = [this] {
-        cZooms_->Clear();
+        tools_->Zooms().Clear();
         OnZoomsRefresh();
     };
     hooks.ApplyPanels = [this] {
         SessionState& session = Session();
         SetButtonPressed(QStringLiteral("showlayers"), session.LayerManagerOn);
         const QString overview = session.OverviewLayer;
-        session.OverviewOn = !overview.isEmpty() && tools_->ShowOverview(overview);
+        tools_->View().OverviewOn = !overview.isEmpty() && tools_->ShowOverview(overview);
         ModificarTamany();
     };
     hooks.Notice = [this](const QString& text) { Notice(text); };

@@ -1,56 +1,53 @@
 #include "mapview/MapController.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QPainter>
 
 #include <cmath>
 
 #include "engine/Layer.h"
 #include "engine/Map.h"
+#include "engine/MapMouseEvent.h"
 #include "engine/Symbol.h"
 #include "foundation/SessionState.h"
 #include "foundation/Texts.h"
 #include "mapview/MapTools.h"
+#include "mapview/MapViewQueries.h"
 #include "mapview/Scale.h"
+#include "mapview/clsZooms.h"
+#include "mapview/tools/MapTool.h"
 
 namespace korvalen {
 
 namespace {
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;
-constexpr int kShiftOnly = 1;
 
-QString Whole(double value) {
-    if (!std::isfinite(value) || std::fabs(value) > 9.0e18) {
-        return QStringLiteral("0");
-    }
-    return QString::number(static_cast<qint64>(value));
-}
+// Wheel and arrow-key steps: one wheel notch zooms like the keypad's "+" and an arrow moves
+// the view by a quarter.
+constexpr double kStepZoom = 1.2;
+constexpr double kArrowStep = 0.25;
+
 }  // namespace
 
-MapController::MapController(engine::Map* mapa, engine::Map* vista, MapViewHooks hooks,
+MapController::MapController(engine::Map* mapa, engine::Map* vista, MapViewQueries* queries,
                              QObject* parent)
-    : QObject(parent), mapa_(mapa), vista_(vista), hooks_(std::move(hooks)) {
+    : QObject(parent),
+      mapa_(mapa),
+      vista_(vista),
+      queries_(queries),
+      zooms_(std::make_unique<clsZooms>()) {
+    tool_ = MakeMapTool(*this, ToolArrow);
+    zooms_->SetMap(mapa);
     if (mapa != nullptr) {
         connect(mapa, &engine::Map::MouseDown, this, &MapController::MouseDown);
         connect(mapa, &engine::Map::MouseMove, this, &MapController::MouseMove);
         connect(mapa, &engine::Map::MouseUp, this, &MapController::MouseUp);
-        connect(mapa, &engine::Map::BeforeLayerDraw, this, [this](int index) {
-            if (hooks_.BeforeLayerDraw) {
-                hooks_.BeforeLayerDraw(index);
-            }
-        });
-        connect(mapa, &engine::Map::AfterLayerDraw, this, [this](int index) {
-            if (index != 0) {
-                return;
-            }
-            if (hooks_.AfterMapDrawn) {
-                hooks_.AfterMapDrawn();
-            }
-            if (Session().OverviewOn && vista_ != nullptr) {
-                vista_->Refresh();
-            }
-        });
+        connect(mapa, &engine::Map::DblClick, this, &MapController::DoubleClick);
+        connect(mapa, &engine::Map::Wheel, this, &MapController::Wheel);
+        connect(mapa, &engine::Map::KeyDown, this, &MapController::KeyDown);
+        connect(mapa, &engine::Map::PaintOverlay, this, &MapController::PaintOverlay);
+        connect(mapa, &engine::Map::AfterLayerDraw, this, &MapController::AfterLayerDraw);
     }
     if (vista != nullptr) {
         connect(vista, &engine::Map::MouseDown, this, &MapController::VistaMouseDown);
@@ -58,29 +55,53 @@ MapController::MapController(engine::Map* mapa, engine::Map* vista, MapViewHooks
     }
 }
 
-void MapController::StatusMessage(const QString& text, const QString& imageKey) {
-    if (hooks_.ShowStatusMessage) {
-        hooks_.ShowStatusMessage(text, imageKey);
-    }
+MapController::~MapController() {
+    zooms_->SetMap(nullptr);
 }
 
+engine::Map* MapController::Mapa() const {
+    return mapa_.data();
+}
+
+double MapController::CurrentScale() const {
+    return Session().CurrentScale;
+}
+
+QString MapController::OverviewLayer() const {
+    return Session().OverviewLayer;
+}
+
+void MapController::ShowStatus(const QString& text, const QString& imageKey) {
+    emit statusMessage(text, imageKey);
+}
+
+void MapController::EmitShape(const engine::Shape& shape, int tool,
+                              Qt::KeyboardModifiers modifiers) {
+    emit shapeDrawn(shape, tool, modifiers);
+}
+
+// ---- Tools --------------------------------------------------------------------------------
+
 void MapController::SetTool(int code) {
-    SessionState& session = Session();
-    const QString button = ToolButtonKey(session.CurrentTool);
-    if (!button.isEmpty() && hooks_.SetButtonPressed) {
-        hooks_.SetButtonPressed(button, session.CurrentTool == code);
+    const QString button = ToolButtonKey(view_.CurrentTool);
+    if (!button.isEmpty()) {
+        emit buttonPressedChanged(button, view_.CurrentTool == code);
     }
     if (!IsSelectionTool(code)) {
-        if (hooks_.SetButtonPressed) {
-            hooks_.SetButtonPressed(QStringLiteral("info"), false);
-            hooks_.SetButtonPressed(QStringLiteral("select"), false);
-        }
+        emit buttonPressedChanged(QStringLiteral("info"), false);
+        emit buttonPressedChanged(QStringLiteral("select"), false);
+        // The information window and its switch belong to the shell's panels.
+        SessionState& session = Session();
         session.InfoOn = false;
-        if (session.InfoWindowOpen && hooks_.InformationOff) {
-            hooks_.InformationOff();
+        if (session.InfoWindowOpen) {
+            emit informationOff();
         }
     }
-    session.CurrentTool = code;
+    view_.CurrentTool = code;
+    tool_->Deactivate();
+    tool_ = MakeMapTool(*this, code);
+    tool_->Activate();
+    emit toolChanged(code);
 }
 
 void MapController::SetSelectionTool(const QString& key) {
@@ -92,7 +113,148 @@ void MapController::SetSelectionTool(const QString& key) {
     }
 }
 
-void MapController::ApplyExtent(engine::Rectangle extent) {
+// ---- Mouse and keys -----------------------------------------------------------------------
+
+void MapController::MouseDown(const engine::MapMouseEvent& event) {
+    engine::Map* map = mapa_.data();
+    if (map == nullptr) {
+        return;
+    }
+    menuPixel_ = event.pixel;
+    if (event.button == Qt::RightButton) {
+        if (tool_->Busy()) {
+            tool_->Cancel();  // the right button abandons a gesture
+        } else if (map->Layers().Count() > 0) {
+            emit mapMenuRequested(QCursor::pos());
+        }
+        return;
+    }
+    if (event.button == Qt::LeftButton) {
+        tool_->Press(event);
+    }
+}
+
+void MapController::MouseMove(const engine::MapMouseEvent& event) {
+    if (mapa_ == nullptr || event.buttons.testFlag(Qt::RightButton)) {
+        return;
+    }
+    tool_->Move(event);
+    QString text = CoordinateText(event.map.X, event.map.Y);
+    if (queries_ != nullptr) {
+        if (const auto value = queries_->RasterValueAt(event.map)) {
+            text += GetText(1304, *value);
+        }
+    }
+    emit coordinatesChanged(text);
+}
+
+void MapController::MouseUp(const engine::MapMouseEvent& event) {
+    if (mapa_ != nullptr && event.button == Qt::LeftButton) {
+        tool_->Release(event);
+    }
+}
+
+void MapController::DoubleClick(const engine::MapMouseEvent& event) {
+    if (mapa_ != nullptr && event.button == Qt::LeftButton) {
+        tool_->DoubleClick(event);
+    }
+}
+
+void MapController::Wheel(const engine::MapMouseEvent& event, double steps) {
+    if (mapa_ == nullptr || !(CurrentScale() > 0.0) || !std::isfinite(steps) || steps == 0.0) {
+        return;
+    }
+    ZoomAbout(event.map, std::pow(kStepZoom, -steps));
+}
+
+void MapController::KeyDown(QKeyEvent* event) {
+    if (HandleMapKey(*event)) {
+        event->accept();
+    }
+}
+
+bool MapController::HandleMapKey(const QKeyEvent& event) {
+    if (tool_->Key(event.key(), event.modifiers())) {
+        return true;
+    }
+    if (HandleKey(event)) {
+        return true;
+    }
+    switch (event.key()) {
+        case Qt::Key_Left:
+            PanBy(-kArrowStep, 0.0);
+            return true;
+        case Qt::Key_Right:
+            PanBy(kArrowStep, 0.0);
+            return true;
+        case Qt::Key_Up:
+            PanBy(0.0, kArrowStep);
+            return true;
+        case Qt::Key_Down:
+            PanBy(0.0, -kArrowStep);
+            return true;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+        case Qt::Key_Minus:
+            return KeypadZoom(event.key(), event.modifiers());
+        default:
+            return false;
+    }
+}
+
+bool MapController::HandleKey(const QKeyEvent& event) {
+    if (!(event.modifiers() & Qt::KeypadModifier)) {
+        return false;
+    }
+    return KeypadZoom(event.key(), event.modifiers());
+}
+
+bool MapController::KeypadZoom(int key, Qt::KeyboardModifiers modifiers) {
+    const bool strong =
+        (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
+    const double f = strong ? 2.0 : kStepZoom;
+    if (key == Qt::Key_Minus) {
+        ZoomBy(f);
+        return true;
+    }
+    if (key == Qt::Key_Plus || key == Qt::Key_Equal) {
+        ZoomBy(1.0 / f);
+        return true;
+    }
+    return false;
+}
+
+void MapController::PaintOverlay(QPainter* painter) {
+    if (painter != nullptr) {
+        tool_->Paint(*painter);
+    }
+}
+
+void MapController::AfterLayerDraw(int index) {
+    if (index != 0) {
+        return;
+    }
+    emit afterMapDrawn();
+    if (view_.OverviewOn && vista_ != nullptr) {
+        vista_->Refresh();
+    }
+}
+
+// ---- Scale and zooms ----------------------------------------------------------------------
+
+void MapController::UpdateScale() {
+    engine::Map* map = mapa_.data();
+    if (map == nullptr) {
+        return;
+    }
+    const double scale = map->Layers().Count() == 0
+                             ? 0.0
+                             : ComputeScale(map->Extent().Width(), map->WidthInches() * 1440.0);
+    Session().CurrentScale = scale;
+    emit scaleChanged(scale);
+}
+
+void MapController::ApplyExtent(const engine::Rectangle& extent) {
     if (mapa_ == nullptr || extent.IsEmpty()) {
         return;
     }
@@ -100,95 +262,24 @@ void MapController::ApplyExtent(engine::Rectangle extent) {
     UpdateScale();
 }
 
-void MapController::ToolClick(double x, double y, int code) {
+void MapController::ZoomAndCentre(double factor, const engine::Point& p) {
     engine::Map* map = mapa_.data();
     if (map == nullptr) {
         return;
     }
-    switch (code) {
-        case ToolArrow: {
-            const engine::Point p = map->ToMapPoint(x, y);
-            map->CenterAt(p.X, p.Y);
-            break;
-        }
-        case ToolZoomIn: {
-            if (Session().CurrentScale < 1.0) {
-                return;
-            }
-            const auto rectangle = map->TrackRectangle();
-            if (!rectangle || mapa_ == nullptr) {
-                return;
-            }
-            if (rectangle->Width() >= 10.0) {
-                ApplyExtent(*rectangle);
-                return;
-            }
-            [[fallthrough]];
-        }
-        case ToolZoomOut: {
-            const double factor = code == ToolZoomIn ? 0.5 : 2.0;
-            engine::Rectangle extent = map->Extent();
-            extent.ScaleRectangle(factor);
-            const engine::Point p = map->ToMapPoint(x, y);
-            ApplyExtent(extent);
-            map->CenterAt(p.X, p.Y);
-            break;
-        }
-        case ToolPan:
-            map->SetMousePointer(static_cast<int>(engine::MousePointerRole::Panning));
-            map->Pan();
-            if (mapa_ != nullptr) {
-                mapa_->SetMousePointer(static_cast<int>(engine::MousePointerRole::Pan));
-            }
-            break;
-        case ToolRule: {
-            const auto line = map->TrackLine();
-            if (!line || mapa_ == nullptr) {
-                return;
-            }
-            const QString length = Whole(RoundHalfEven(line->Length()));
-            StatusMessage(GetText(1302, length, length), QStringLiteral("rule"));
-            break;
-        }
-        case ToolArea: {
-            const auto polygon = map->TrackPolygon();
-            if (!polygon || mapa_ == nullptr) {
-                return;
-            }
-            StatusMessage(GetText(2053, HectaresText(polygon->Area(), QLocale())),
-                          QStringLiteral("area"));
-            break;
-        }
-        default:
-            break;
-    }
-}
-
-void MapController::UpdateScale() {
-    engine::Map* map = mapa_.data();
-    if (map == nullptr) {
-        return;
-    }
-    const double twips = map->width() * map->TwipsPerPixelX();
-    const double scale =
-        map->Layers().Count() == 0 ? 0.0 : ComputeScale(map->Extent().Width(), twips);
-    Session().CurrentScale = scale;
-    if (hooks_.ShowScale) {
-        hooks_.ShowScale(FormatScale(scale));
-    }
-    if (hooks_.ApplyScaleVisibility) {
-        hooks_.ApplyScaleVisibility();
-    }
+    engine::Rectangle extent = map->Extent();
+    extent.ScaleRectangle(factor);
+    ApplyExtent(extent);
+    map->CenterAt(p.X, p.Y);
 }
 
 void MapController::ZoomToScale(double n) {
     engine::Map* map = mapa_.data();
-    if (!(n > 0.0) || !(Session().CurrentScale > 0.0) || map == nullptr) {
+    if (!(n > 0.0) || !(CurrentScale() > 0.0) || map == nullptr) {
         return;  // nothing to scale from while no scale is known
     }
     // The unrounded scale of the view, so that the typed scale is met exactly.
-    const double twips = map->width() * map->TwipsPerPixelX();
-    const double exact = map->Extent().Width() * 100.0 / (2.54 * twips / 1440.0);
+    const double exact = map->Extent().Width() * 100.0 / (2.54 * map->WidthInches());
     if (!(exact > 0.0) || !std::isfinite(exact)) {
         return;
     }
@@ -202,6 +293,27 @@ void MapController::ZoomBy(double factor) {
     engine::Rectangle extent = mapa_->Extent();
     extent.ScaleRectangle(factor);
     ApplyExtent(extent);
+}
+
+void MapController::ZoomAbout(const engine::Point& fixed, double factor) {
+    if (mapa_ == nullptr || !(factor > 0.0) || !std::isfinite(factor) || !std::isfinite(fixed.X) ||
+        !std::isfinite(fixed.Y)) {
+        return;
+    }
+    const engine::Rectangle e = mapa_->Extent();
+    ApplyExtent(engine::Rectangle(
+        fixed.X + (e.Left - fixed.X) * factor, fixed.Y + (e.Bottom - fixed.Y) * factor,
+        fixed.X + (e.Right - fixed.X) * factor, fixed.Y + (e.Top - fixed.Y) * factor));
+}
+
+void MapController::PanBy(double widthFraction, double heightFraction) {
+    engine::Map* map = mapa_.data();
+    if (map == nullptr || map->Layers().Count() == 0) {
+        return;
+    }
+    engine::Rectangle e = map->Extent();
+    e.Offset(e.Width() * widthFraction, e.Height() * heightFraction);
+    map->SetExtent(e);  // the scale stays
 }
 
 void MapController::ZoomFullExtent() {
@@ -226,20 +338,20 @@ void MapController::ZoomActiveLayer() {
 }
 
 void MapController::ZoomSelection() {
-    if (!hooks_.SelectionExtent) {
+    if (queries_ == nullptr) {
         return;
     }
-    if (auto extent = hooks_.SelectionExtent()) {
+    if (auto extent = queries_->SelectionExtent()) {
         extent->ScaleRectangle(1.05);
         ApplyExtent(*extent);
     }
 }
 
 void MapController::PanToSelection() {
-    if (!hooks_.SelectionExtent || mapa_ == nullptr) {
+    if (queries_ == nullptr || mapa_ == nullptr) {
         return;
     }
-    if (const auto extent = hooks_.SelectionExtent()) {
+    if (const auto extent = queries_->SelectionExtent()) {
         const engine::Point centre = extent->Center();
         mapa_->CenterAt(centre.X, centre.Y);
     }
@@ -249,54 +361,29 @@ void MapController::RefreshMap() {
     if (mapa_ != nullptr) {
         mapa_->Refresh();
     }
-    if (hooks_.RefreshLayerManager) {
-        hooks_.RefreshLayerManager();
-    }
+    emit mapRefreshed();
 }
 
 void MapController::PopupZoomIn() {
+    if (mapa_ != nullptr) {
+        ZoomAndCentre(0.5, mapa_->PixelToMap(menuPixel_));
+    }
+}
+
+void MapController::PopupToolClick(int code) {
     engine::Map* map = mapa_.data();
     if (map == nullptr) {
         return;
     }
-    engine::Rectangle extent = map->Extent();
-    extent.ScaleRectangle(0.5);
-    const engine::Point p = map->ToMapPoint(downX_, downY_);
-    ApplyExtent(extent);
-    map->CenterAt(p.X, p.Y);
+    const engine::Point p = map->PixelToMap(menuPixel_);
+    if (code == ToolArrow) {
+        map->CenterAt(p.X, p.Y);
+    } else if (code == ToolZoomOut) {
+        ZoomAndCentre(2.0, p);
+    }
 }
 
-void MapController::PopupToolClick(int code) {
-    ToolClick(downX_, downY_, code);
-}
-
-bool MapController::KeypadZoom(int keyCode, bool modifierHeld) {
-    const double f = modifierHeld ? 2.0 : 1.2;
-    if (keyCode == 109) {
-        ZoomBy(f);
-        return true;
-    }
-    if (keyCode == 107) {
-        ZoomBy(1.0 / f);
-        return true;
-    }
-    return false;
-}
-
-bool MapController::HandleKey(const QKeyEvent& event) {
-    if (!(event.modifiers() & Qt::KeypadModifier)) {
-        return false;
-    }
-    const bool modifier =
-        (event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
-    if (event.key() == Qt::Key_Plus) {
-        return KeypadZoom(107, modifier);
-    }
-    if (event.key() == Qt::Key_Minus) {
-        return KeypadZoom(109, modifier);
-    }
-    return false;
-}
+// ---- Texts --------------------------------------------------------------------------------
 
 QString MapController::HectaresText(double squareMetres, const QLocale& locale) {
     // "0.###": no group separators, at most three decimals, trailing zeros dropped.
@@ -315,80 +402,26 @@ QString MapController::HectaresText(double squareMetres, const QLocale& locale) 
     return text;
 }
 
+QString MapController::WholeText(double value) {
+    if (!std::isfinite(value) || std::fabs(value) > 9.0e18) {
+        return QStringLiteral("0");
+    }
+    return QString::number(static_cast<qint64>(value));
+}
+
 QString MapController::CoordinateText(double x, double y) {
-    return GetText(1303, Whole(std::floor(x)), Whole(std::floor(y)));
+    return GetText(1303, WholeText(std::floor(x)), WholeText(std::floor(y)));
 }
 
-void MapController::MouseDown(int button, int shift, double x, double y) {
-    engine::Map* map = mapa_.data();
-    if (map == nullptr) {
-        return;
-    }
-    downX_ = x;
-    downY_ = y;
-    downPoint_ = map->ToMapPoint(x, y);
-    if (button == kRightButton) {
-        if (map->Layers().Count() > 0 && hooks_.ShowMapMenu) {
-            hooks_.ShowMapMenu(QCursor::pos());
-        }
-        return;
-    }
-    if (button != kLeftButton) {
-        return;
-    }
-    const int tool = Session().CurrentTool;
-    if (tool >= ToolArrow && tool <= ToolArea) {
-        ToolClick(x, y, tool);
-    } else if (IsSelectionTool(tool) || tool == ToolHotlink) {
-        if (hooks_.FeatureSearch) {
-            hooks_.FeatureSearch(x, y, tool, shift == kShiftOnly);
-        }
-    }
-}
-
-void MapController::MouseMove(int button, int /*shift*/, double x, double y) {
-    engine::Map* map = mapa_.data();
-    if (map == nullptr || (button & kRightButton) != 0) {
-        return;
-    }
-    const engine::Point p = map->ToMapPoint(x, y);
-    if (downPoint_) {
-        const int tool = Session().CurrentTool;
-        if (tool == ToolSelCirc) {
-            const double radius = std::hypot(p.X - downPoint_->X, p.Y - downPoint_->Y);
-            StatusMessage(GetText(1300, Whole(RoundHalfEven(radius))), QStringLiteral("rule"));
-        } else if (tool == ToolSelRect) {
-            StatusMessage(GetText(1301, Whole(std::trunc(std::fabs(p.X - downPoint_->X))),
-                                  Whole(std::trunc(std::fabs(p.Y - downPoint_->Y)))),
-                          QStringLiteral("rule"));
-        }
-    }
-    QString text = CoordinateText(p.X, p.Y);
-    if (hooks_.ReadRasterValue) {
-        if (const auto value = hooks_.ReadRasterValue(p.X, p.Y)) {
-            text += GetText(1304, *value);
-        }
-    }
-    if (hooks_.ShowCoordinates) {
-        hooks_.ShowCoordinates(text);
-    }
-    if (Session().TipsOn && hooks_.TipMouseMove) {
-        hooks_.TipMouseMove(x, y);
-    }
-}
-
-void MapController::MouseUp(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {
-    downPoint_.reset();
-}
+// ---- Overview -----------------------------------------------------------------------------
 
 bool MapController::ShowOverview(const QString& name) {
-    SessionState& session = Session();
-    session.OverviewLayer.clear();
+    Session().OverviewLayer.clear();
     engine::Map* vista = vista_.data();
-    if (vista == nullptr || name.isEmpty() || !hooks_.OverviewLayerFor) {
+    if (vista == nullptr || name.isEmpty() || queries_ == nullptr) {
         return false;
     }
-    std::unique_ptr<engine::Layer> layer = hooks_.OverviewLayerFor(name);
+    std::unique_ptr<engine::Layer> layer = queries_->OverviewLayerFor(name);
     if (!layer) {
         return false;
     }
@@ -402,28 +435,24 @@ bool MapController::ShowOverview(const QString& name) {
     vista->SetFullExtent(extent);
     vista->SetExtent(extent);
     vista->Refresh();
-    session.OverviewLayer = name;
+    Session().OverviewLayer = name;
     return true;
 }
 
 void MapController::SwitchOverviewOff() {
-    Session().OverviewOn = false;
+    view_.OverviewOn = false;
     Session().OverviewLayer.clear();
-    if (hooks_.OverviewChanged) {
-        hooks_.OverviewChanged();
-    }
+    emit overviewChanged();
 }
 
-void MapController::VistaMouseDown(int button, int /*shift*/, double x, double y) {
-    if (button == kRightButton) {
+void MapController::VistaMouseDown(const engine::MapMouseEvent& event) {
+    if (event.button == Qt::RightButton) {
         SwitchOverviewOff();
         return;
     }
-    if (vista_ == nullptr || mapa_ == nullptr) {
-        return;
+    if (mapa_ != nullptr) {
+        mapa_->CenterAt(event.map.X, event.map.Y);
     }
-    const engine::Point p = vista_->ToMapPoint(x, y);
-    mapa_->CenterAt(p.X, p.Y);
 }
 
 void MapController::VistaAfterLayerDraw(int index) {

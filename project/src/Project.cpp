@@ -379,7 +379,6 @@ void CloseProject() {
     session.OverviewLayer.clear();
     session.ActiveLayer.clear();
     session.SelectionLayer.clear();
-    session.OverviewOn = false;
     if (Hooks().ApplyPanels) {
         Hooks().ApplyPanels();
     }

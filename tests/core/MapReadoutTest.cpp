@@ -42,9 +42,8 @@ TEST_F(ShellTest, CursorOverAQueryableBitmapShowsItsValue) {
     window->RunCommand(QStringLiteral("zoomextension"));
     Redraw();
     const auto pixelOf = [&](double x, double y) {
-        const QPointF twips = map->FromMapPoint(engine::Point{x, y});
-        return QPoint(static_cast<int>(twips.x() / map->TwipsPerPixelX()),
-                      static_cast<int>(twips.y() / map->TwipsPerPixelY()));
+        const QPointF pixel = map->MapToPixel(engine::Point{x, y});
+        return QPoint(static_cast<int>(pixel.x()), static_cast<int>(pixel.y()));
     };
     const QPoint overSeven = pixelOf(125, 205);  // lower row, third pixel: index 7
     // Not queryable: coordinates only.
@@ -52,8 +51,7 @@ TEST_F(ShellTest, CursorOverAQueryableBitmapShowsItsValue) {
     EXPECT_FALSE(window->CoordinatesText().contains(GetText(1304, 7)));
     Registry().SetQueryableRaster(Registry().IndexOf(id), true);
     QTest::mouseMove(map, overSeven + QPoint(1, 0));
-    const engine::Point p = map->ToMapPoint((overSeven.x() + 1) * map->TwipsPerPixelX(),
-                                            overSeven.y() * map->TwipsPerPixelY());
+    const engine::Point p = map->PixelToMap(QPointF(overSeven + QPoint(1, 0)));
     EXPECT_EQ(window->CoordinatesText(),
               MapController::CoordinateText(p.X, p.Y) + GetText(1304, 7));
     // Above the bitmap (the view is taller than the bitmap) there is no value.
@@ -73,7 +71,8 @@ TEST_F(ShellTest, CircleSelectionShowsItsRadiusWhileDragging) {
     const QPoint to(130, 140);  // 50 pixels away
     QTest::mousePress(map, Qt::LeftButton, {}, from);
     MoveWithLeftButton(map, to);
-    const double radius = map->ToMapDistance(50 * map->TwipsPerPixelX());
+    const double radius =
+        map->PixelToMap(QPointF(150, 100)).X - map->PixelToMap(QPointF(100, 100)).X;
     EXPECT_EQ(window->StatusMessage(), GetText(1300, std::llround(radius)));
     EXPECT_EQ(window->StatusImageKey(), QStringLiteral("rule"));
     QTest::mouseRelease(map, Qt::LeftButton, {}, to);
@@ -85,7 +84,7 @@ TEST_F(ShellTest, OverviewMarksASmallMainViewWithADot) {
     window->RunCommand(QStringLiteral("zoomextension"));
     Session().ActiveLayer = id;
     window->RunCommand(QStringLiteral("fullview"));
-    ASSERT_TRUE(Session().OverviewOn);
+    ASSERT_TRUE(window->Tools().View().OverviewOn);
     // Bounding box of the red mark on the overview.
     const auto redBox = [&] {
         const QImage picture = window->MapVista()->Picture();

@@ -10,6 +10,7 @@
 #include "engine/Map.h"
 #include "foundation/SessionState.h"
 #include "mapview/MapController.h"
+#include "mapview/MapViewQueries.h"
 #include "mapview/Scale.h"
 
 namespace korvalen {
@@ -28,6 +29,14 @@ engine::Rectangle Scaled(engine::Rectangle r, double factor) {
     r.ScaleRectangle(factor);
     return r;
 }
+
+// The selection's extent, for the zoom commands before features can be selected.
+struct SelectionStandIn : MapViewQueries {
+    std::optional<QString> RasterValueAt(const engine::Point&) override { return std::nullopt; }
+    std::optional<engine::Rectangle> SelectionExtent() override { return selection; }
+    std::unique_ptr<engine::Layer> OverviewLayerFor(const QString&) override { return nullptr; }
+    std::optional<engine::Rectangle> selection;
+};
 
 class ZoomCommandsTest : public ShellTest {
 protected:
@@ -62,6 +71,8 @@ TEST_F(ZoomCommandsTest, ActiveLayerAndSelection) {
         std::optional<engine::Rectangle> selection;
         std::optional<engine::Rectangle> fitted;  // empty: the view stays as it was
     };
+    SelectionStandIn standIn;
+    window->Tools().SetQueries(&standIn);
     const Case cases[] = {
         {"zoomactive", true, std::nullopt, Scaled(Box(2000, 3000, 2100, 3100), 1.05)},
         {"zoomactive", false, std::nullopt, std::nullopt},
@@ -73,7 +84,7 @@ TEST_F(ZoomCommandsTest, ActiveLayerAndSelection) {
         SCOPED_TRACE(c.command);
         window->RunCommand(QStringLiteral("zoomextension"));
         Session().ActiveLayer = c.hasActive ? small : QString();
-        window->Tools().Hooks().SelectionExtent = [&c] { return c.selection; };
+        standIn.selection = c.selection;
         const engine::Rectangle before = map->Extent();
         window->RunCommand(QString::fromLatin1(c.command));
         if (c.fitted) {
@@ -84,37 +95,38 @@ TEST_F(ZoomCommandsTest, ActiveLayerAndSelection) {
         // The scale box follows every change of the view.
         EXPECT_EQ(window->ScaleBox()->currentText(), FormatScale(Session().CurrentScale));
     }
+    window->Tools().SetQueries(nullptr);
 }
 
 TEST_F(ZoomCommandsTest, PanToSelectionKeepsTheScale) {
     window->Tools().ZoomToScale(25000);
     const double scale = Session().CurrentScale;
     const double width = map->Extent().Width();
-    window->Tools().Hooks().SelectionExtent = [] {
-        return std::optional(Box(2000, 3000, 2100, 3100));
-    };
+    SelectionStandIn standIn;
+    standIn.selection = Box(2000, 3000, 2100, 3100);
+    window->Tools().SetQueries(&standIn);
     window->RunCommand(QStringLiteral("panto"));
     EXPECT_NEAR(map->Extent().Center().X, 2050, 1e-6);
     EXPECT_NEAR(map->Extent().Center().Y, 3050, 1e-6);
     EXPECT_NEAR(map->Extent().Width(), width, width * 1e-9);
     EXPECT_EQ(Session().CurrentScale, scale);
+    window->Tools().SetQueries(nullptr);
 }
 
 TEST_F(ZoomCommandsTest, LeftClickOnTheOverviewCentresTheMainMap) {
     Session().ActiveLayer = big;
     window->RunCommand(QStringLiteral("fullview"));
-    ASSERT_TRUE(Session().OverviewOn);
+    ASSERT_TRUE(window->Tools().View().OverviewOn);
     window->Tools().ZoomToScale(5000);
     const double width = map->Extent().Width();
     engine::Map* vista = window->MapVista();
     const QPoint click(vista->width() / 4, vista->height() / 3);
-    const engine::Point target =
-        vista->ToMapPoint(click.x() * vista->TwipsPerPixelX(), click.y() * vista->TwipsPerPixelY());
+    const engine::Point target = vista->PixelToMap(QPointF(click));
     QTest::mouseClick(vista, Qt::LeftButton, {}, click);
     EXPECT_NEAR(map->Extent().Center().X, target.X, 1e-6 * width);
     EXPECT_NEAR(map->Extent().Center().Y, target.Y, 1e-6 * width);
     EXPECT_NEAR(map->Extent().Width(), width, width * 1e-9);
-    EXPECT_TRUE(Session().OverviewOn);
+    EXPECT_TRUE(window->Tools().View().OverviewOn);
 }
 
 }  // namespace

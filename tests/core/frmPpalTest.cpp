@@ -51,7 +51,7 @@ TEST_F(ShellTest, StartsWithTheProgramCaptionAndNamedControls) {
         EXPECT_NE(Child<QWidget>(window.get(), name), nullptr) << name;
     }
     EXPECT_EQ(window->property("VALMORA_KORVALEN_APLICACIO").toInt(), 1);
-    EXPECT_EQ(Session().CurrentTool, 0);
+    EXPECT_EQ(window->Tools().View().CurrentTool, 0);
     EXPECT_EQ(window->Mapa()->MousePointer(), 1);
     EXPECT_TRUE(window->ButtonPressed(QStringLiteral("showlayers")));
     EXPECT_FALSE(Child<QWidget>(window.get(), "pbPpal")->isVisible());
@@ -81,7 +81,7 @@ TEST_F(ShellTest, UnknownKeysAreNotAvailable) {
     EXPECT_EQ(notAvailable, 2);
     window->RunCommand(QStringLiteral("selmode3"));  // in the range, no entry
     EXPECT_EQ(notAvailable, 2);
-    EXPECT_EQ(Session().SearchMethod, 6);
+    EXPECT_EQ(window->Tools().View().SearchMethod, 6);
 }
 
 TEST_F(ShellTest, LaterFeaturesRegisterTheirOwnCommands) {
@@ -132,14 +132,14 @@ TEST_F(ShellTest, ProjectNameQuestion) {
 TEST_F(ShellTest, SelectionModesMoveTheMark) {
     EXPECT_FALSE(window->MenuItem(QStringLiteral("selmode1"))->icon().isNull());
     window->RunCommand(QStringLiteral("selmode0"));
-    EXPECT_EQ(Session().SearchMethod, 9);
+    EXPECT_EQ(window->Tools().View().SearchMethod, 9);
     EXPECT_FALSE(window->MenuItem(QStringLiteral("selmode0"))->icon().isNull());
     EXPECT_TRUE(window->MenuItem(QStringLiteral("selmode1"))->icon().isNull());
     window->RunCommand(QStringLiteral("selmode2"));
-    EXPECT_EQ(Session().SearchMethod, 2);
+    EXPECT_EQ(window->Tools().View().SearchMethod, 2);
     EXPECT_TRUE(window->MenuItem(QStringLiteral("selmode0"))->icon().isNull());
     window->RunCommand(QStringLiteral("selmode1"));
-    EXPECT_EQ(Session().SearchMethod, 6);
+    EXPECT_EQ(window->Tools().View().SearchMethod, 6);
 }
 
 TEST_F(ShellTest, ToolCommandsSetToolPointerAndButtons) {
@@ -151,7 +151,7 @@ TEST_F(ShellTest, ToolCommandsSetToolPointerAndButtons) {
     for (const Case& c : {Case{"zoomin", 1, 51}, Case{"zoomout", 2, 52}, Case{"pan", 3, 53},
                           Case{"rule", 4, 2}, Case{"area", 5, 2}, Case{"arrow", 0, 1}}) {
         window->RunCommand(QString::fromLatin1(c.key));
-        EXPECT_EQ(Session().CurrentTool, c.tool) << c.key;
+        EXPECT_EQ(window->Tools().View().CurrentTool, c.tool) << c.key;
         EXPECT_EQ(window->Mapa()->MousePointer(), c.pointer) << c.key;
     }
     window->RunCommand(QStringLiteral("zoomin"));
@@ -161,27 +161,27 @@ TEST_F(ShellTest, ToolCommandsSetToolPointerAndButtons) {
     EXPECT_TRUE(window->ButtonPressed(QStringLiteral("pan")));
 
     window->RunCommand(QStringLiteral("selcirc"));
-    EXPECT_EQ(Session().CurrentTool, 7);
+    EXPECT_EQ(window->Tools().View().CurrentTool, 7);
     EXPECT_EQ(window->Mapa()->MousePointer(), 55);
     EXPECT_TRUE(window->ButtonPressed(QStringLiteral("select")));
     EXPECT_FALSE(window->ButtonPressed(QStringLiteral("pan")));
     // Releasing "select" goes back to centring.
     window->SetButtonPressed(QStringLiteral("select"), false);
     window->RunCommand(QStringLiteral("select"));
-    EXPECT_EQ(Session().CurrentTool, 0);
+    EXPECT_EQ(window->Tools().View().CurrentTool, 0);
     EXPECT_TRUE(window->ButtonPressed(QStringLiteral("arrow")));
     // "select_menu" presses it and takes the tool its picture shows.
     window->RunCommand(QStringLiteral("select_menu"));
-    EXPECT_EQ(Session().CurrentTool, 7);
+    EXPECT_EQ(window->Tools().View().CurrentTool, 7);
 
     window->SetButtonPressed(QStringLiteral("hotlink"), true);
     window->RunCommand(QStringLiteral("hotlink"));
-    EXPECT_EQ(Session().CurrentTool, 12);
+    EXPECT_EQ(window->Tools().View().CurrentTool, 12);
     EXPECT_EQ(window->Mapa()->MousePointer(), 57);
     EXPECT_FALSE(window->ButtonPressed(QStringLiteral("select")));
     window->SetButtonPressed(QStringLiteral("hotlink"), false);
     window->RunCommand(QStringLiteral("hotlink"));
-    EXPECT_EQ(Session().CurrentTool, 0);
+    EXPECT_EQ(window->Tools().View().CurrentTool, 0);
 }
 
 TEST_F(ShellTest, TipsWithoutTheMapTipsSubsystemStayOff) {
@@ -378,10 +378,9 @@ protected:
         window->RunCommand(QStringLiteral("zoomextension"));
         Redraw();
     }
-    engine::Point At(QPoint pixel) const {
-        const double tpp = map->TwipsPerPixelX();
-        return map->ToMapPoint(pixel.x() * tpp, pixel.y() * map->TwipsPerPixelY());
-    }
+    engine::Point At(QPoint pixel) const { return map->PixelToMap(QPointF(pixel)); }
+    // The map length of a run of pixels.
+    double Units(int pixels) const { return At(QPoint(pixels, 0)).X - At(QPoint(0, 0)).X; }
     QString id;
     engine::Map* map = nullptr;
 };
@@ -403,8 +402,7 @@ TEST_F(MapToolsTest, ZoomInClickAndZoomOutClick) {
     const double scale = Session().CurrentScale;
     const QPoint click(map->width() / 3, map->height() / 2);
     const engine::Point p = At(click);
-    QTimer::singleShot(0, [&] { QTest::mouseRelease(map, Qt::LeftButton, {}, click); });
-    QTest::mousePress(map, Qt::LeftButton, {}, click);
+    QTest::mouseClick(map, Qt::LeftButton, {}, click);
     EXPECT_NEAR(map->Extent().Width(), width / 2, width * 1e-6);
     EXPECT_NEAR(Session().CurrentScale, scale / 2, 1.0);
     EXPECT_NEAR(map->Extent().Center().X, p.X, width / 100);
@@ -420,13 +418,11 @@ TEST_F(MapToolsTest, ZoomInDragZoomsToTheRectangle) {
     const QPoint to(map->width() / 2, map->height() / 2);
     const engine::Point a = At(from);
     const engine::Point b = At(to);
-    QTimer::singleShot(0, [&] {
-        QMouseEvent move(QEvent::MouseMove, QPointF(to), map->mapToGlobal(QPointF(to)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(map, &move);
-        QTest::mouseRelease(map, Qt::LeftButton, {}, to);
-    });
     QTest::mousePress(map, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), map->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(map, &move);
+    QTest::mouseRelease(map, Qt::LeftButton, {}, to);
     const engine::Rectangle extent = map->Extent();
     // The control widens the rectangle to its own proportions.
     EXPECT_LE(extent.Left, std::min(a.X, b.X) + 1.0);
@@ -450,21 +446,25 @@ TEST_F(MapToolsTest, MouseMoveShowsFlooredCoordinates) {
     EXPECT_EQ(window->CoordinatesText(), MapController::CoordinateText(p.X, p.Y));
 }
 
-TEST_F(MapToolsTest, SelectionToolsStartTheFeatureSearch) {
-    std::vector<std::tuple<int, bool>> searches;
-    window->Tools().Hooks().FeatureSearch = [&](double, double, int tool, bool add) {
-        searches.emplace_back(tool, add);
-    };
+TEST_F(MapToolsTest, SelectionToolsHandOnTheirShape) {
+    // Nothing searches yet: the shape and the keys held go out for the selection to come.
+    std::vector<std::tuple<std::size_t, int, Qt::KeyboardModifiers>> drawn;
+    QObject::connect(&window->Tools(), &MapController::shapeDrawn,
+                     [&](const engine::Shape& shape, int tool, Qt::KeyboardModifiers keys) {
+                         drawn.emplace_back(shape.index(), tool, keys);
+                     });
     window->RunCommand(QStringLiteral("selrect"));
     QTest::mouseClick(map, Qt::LeftButton, Qt::ShiftModifier, QPoint(20, 20));
     QTest::mouseClick(map, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier, QPoint(20, 20));
     window->SetButtonPressed(QStringLiteral("hotlink"), true);
     window->RunCommand(QStringLiteral("hotlink"));
     QTest::mouseClick(map, Qt::LeftButton, {}, QPoint(20, 20));
-    ASSERT_EQ(searches.size(), 3u);
-    EXPECT_EQ(searches[0], std::make_tuple(8, true));
-    EXPECT_EQ(searches[1], std::make_tuple(8, false));
-    EXPECT_EQ(searches[2], std::make_tuple(12, false));
+    const std::size_t rectangle = engine::Shape(engine::Rectangle()).index();
+    const std::size_t point = engine::Shape(engine::Point()).index();
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[0], std::make_tuple(rectangle, 8, Qt::KeyboardModifiers(Qt::ShiftModifier)));
+    EXPECT_EQ(drawn[1], std::make_tuple(rectangle, 8, Qt::ShiftModifier | Qt::ControlModifier));
+    EXPECT_EQ(drawn[2], std::make_tuple(point, 12, Qt::KeyboardModifiers()));
 }
 
 TEST_F(MapToolsTest, RightButtonShowsTheMapMenu) {
@@ -486,8 +486,11 @@ TEST_F(MapToolsTest, KeypadZoom) {
     EXPECT_NEAR(map->Extent().Width(), width, width * 1e-6);
     QTest::keyClick(map, Qt::Key_Plus, Qt::KeypadModifier | Qt::ControlModifier);
     EXPECT_NEAR(map->Extent().Width(), width / 2, width * 1e-6);
-    QTest::keyClick(map, Qt::Key_Plus);  // not the keypad: ignored
+    // Elsewhere in the window only the keypad zooms; on the map the main keyboard's "+" does too.
+    QTest::keyClick(window->ScaleBox()->lineEdit(), Qt::Key_Plus);
     EXPECT_NEAR(map->Extent().Width(), width / 2, width * 1e-6);
+    QTest::keyClick(map, Qt::Key_Plus);
+    EXPECT_NEAR(map->Extent().Width(), width / 2 / 1.2, width * 1e-6);
 }
 
 TEST_F(MapToolsTest, ScaleBoxZoomsToTheTypedScale) {
@@ -559,7 +562,7 @@ TEST_F(MapToolsTest, ExtentHistoryEnablesItsCommands) {
 TEST_F(MapToolsTest, OverviewShowsTheActiveLayerAndSwitchesOff) {
     Session().ActiveLayer = id;
     window->RunCommand(QStringLiteral("fullview"));
-    EXPECT_TRUE(Session().OverviewOn);
+    EXPECT_TRUE(window->Tools().View().OverviewOn);
     EXPECT_EQ(Session().OverviewLayer, id);
     EXPECT_TRUE(window->MapVista()->isVisible());
     EXPECT_EQ(window->MapVista()->Layers().Count(), 1u);
@@ -574,12 +577,12 @@ TEST_F(MapToolsTest, OverviewShowsTheActiveLayerAndSwitchesOff) {
     }
     EXPECT_TRUE(red);
     window->RunCommand(QStringLiteral("fullview"));  // the same layer: off
-    EXPECT_FALSE(Session().OverviewOn);
+    EXPECT_FALSE(window->Tools().View().OverviewOn);
     EXPECT_FALSE(window->MapVista()->isVisible());
     window->RunCommand(QStringLiteral("fullview"));
-    EXPECT_TRUE(Session().OverviewOn);
+    EXPECT_TRUE(window->Tools().View().OverviewOn);
     QTest::mouseClick(window->MapVista(), Qt::RightButton, {}, QPoint(5, 5));
-    EXPECT_FALSE(Session().OverviewOn);
+    EXPECT_FALSE(window->Tools().View().OverviewOn);
     EXPECT_EQ(Session().OverviewLayer, QString());
 }
 
@@ -602,33 +605,23 @@ TEST_F(MapToolsTest, DroppedFolderAddsItsLayers) {
 }
 
 TEST_F(MapToolsTest, MeasuringToolsReportLengthAndArea) {
-    const double tpp = map->TwipsPerPixelX();
     const QPoint a(100, 100);
     const QPoint b(200, 100);
     const QPoint c(200, 200);
-    const double length = map->ToMapDistance(100 * tpp);
+    const double length = Units(100);
     window->RunCommand(QStringLiteral("rule"));
-    QTimer::singleShot(0, [&] {
-        QTest::mouseRelease(map, Qt::LeftButton, {}, a);
-        QTest::mousePress(map, Qt::LeftButton, {}, b);
-        QTest::mouseRelease(map, Qt::LeftButton, {}, b);
-        QTest::keyClick(map, Qt::Key_Return);
-    });
-    QTest::mousePress(map, Qt::LeftButton, {}, a);
+    QTest::mouseClick(map, Qt::LeftButton, {}, a);
+    QTest::mouseClick(map, Qt::LeftButton, {}, b);
+    QTest::keyClick(map, Qt::Key_Return);
     const QString whole = QString::number(static_cast<qint64>(std::nearbyint(length)));
     EXPECT_EQ(window->StatusMessage(), GetText(1302, whole, whole));
     EXPECT_EQ(window->StatusImageKey(), QStringLiteral("rule"));
 
     window->RunCommand(QStringLiteral("area"));
-    QTimer::singleShot(0, [&] {
-        QTest::mouseRelease(map, Qt::LeftButton, {}, a);
-        for (const QPoint& p : {b, c}) {
-            QTest::mousePress(map, Qt::LeftButton, {}, p);
-            QTest::mouseRelease(map, Qt::LeftButton, {}, p);
-        }
-        QTest::keyClick(map, Qt::Key_Return);
-    });
-    QTest::mousePress(map, Qt::LeftButton, {}, a);
+    for (const QPoint& p : {a, b, c}) {
+        QTest::mouseClick(map, Qt::LeftButton, {}, p);
+    }
+    QTest::keyClick(map, Qt::Key_Return);
     EXPECT_EQ(window->StatusImageKey(), QStringLiteral("area"));
     const double hectares = length * length / 2.0 / 10000.0;
     const QString shown = window->StatusMessage();
@@ -640,10 +633,12 @@ TEST_F(MapToolsTest, MeasuringToolsReportLengthAndArea) {
     // Abandoned with the right button: nothing changes.
     window->ShowStatusMessage(QStringLiteral("before"));
     window->RunCommand(QStringLiteral("rule"));
-    QTimer::singleShot(0, [&] { QTest::mouseClick(map, Qt::RightButton, {}, b); });
-    QTest::mousePress(map, Qt::LeftButton, {}, a);
-    QTest::mouseRelease(map, Qt::LeftButton, {}, a);
+    QTest::mouseClick(map, Qt::LeftButton, {}, a);
+    QTest::mouseClick(map, Qt::RightButton, {}, b);
+    QTest::keyClick(map, Qt::Key_Return);
     EXPECT_EQ(window->StatusMessage(), QStringLiteral("before"));
+    // The right button only abandoned the line: the map menu stays closed.
+    EXPECT_FALSE(window->Popup(QStringLiteral("mapa"))->isVisible());
 }
 
 TEST_F(MapToolsTest, PanToolDragsTheMap) {
@@ -651,16 +646,14 @@ TEST_F(MapToolsTest, PanToolDragsTheMap) {
     const engine::Rectangle before = map->Extent();
     const QPoint from(100, 100);
     const QPoint to(150, 100);
-    QTimer::singleShot(0, [&] {
-        EXPECT_EQ(map->MousePointer(), 54);
-        QMouseEvent move(QEvent::MouseMove, QPointF(to), map->mapToGlobal(QPointF(to)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(map, &move);
-        QTest::mouseRelease(map, Qt::LeftButton, {}, to);
-    });
     QTest::mousePress(map, Qt::LeftButton, {}, from);
+    EXPECT_EQ(map->MousePointer(), 54);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), map->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(map, &move);
+    QTest::mouseRelease(map, Qt::LeftButton, {}, to);
     EXPECT_EQ(map->MousePointer(), 53);
-    const double moved = map->ToMapDistance(50 * map->TwipsPerPixelX());
+    const double moved = Units(50);
     EXPECT_NEAR(map->Extent().Left, before.Left - moved, moved / 50);
     EXPECT_NEAR(map->Extent().Width(), before.Width(), before.Width() * 1e-9);
 }
@@ -687,7 +680,7 @@ TEST_F(ShellTest, InformationToolPressesTheSelectionTool) {
     EXPECT_TRUE(Session().InfoOn);
     EXPECT_TRUE(window->ButtonPressed(QStringLiteral("info")));
     EXPECT_TRUE(window->ButtonPressed(QStringLiteral("select")));
-    EXPECT_EQ(Session().CurrentTool, 6);
+    EXPECT_EQ(window->Tools().View().CurrentTool, 6);
     // The information window is not there yet.
     EXPECT_EQ(notAvailable, 1);
     window->RunCommand(QStringLiteral("info_menu"));

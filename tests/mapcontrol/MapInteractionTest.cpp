@@ -16,16 +16,7 @@ using namespace maptest;
 // Where the widget shows something else than the map's picture along a row: the places where
 // a rubber band crosses it, each counted once however wide the band is.
 int BandCrossings(engine::Map& map, int y) {
-    const QImage shown = map.grab().toImage();
-    const QImage picture = map.Picture();
-    int crossings = 0;
-    bool inBand = false;
-    for (int x = 0; x < picture.width(); ++x) {
-        const bool differs = At(shown, x, y) != At(picture, x, y);
-        crossings += differs && !inBand;
-        inBand = differs;
-    }
-    return crossings;
+    return testlayers::RowCrossings(map.grab().toImage(), map.Picture(), y);
 }
 
 TEST_F(MapTest, EveryTrackingDrawsItsRubberBand) {
@@ -81,8 +72,8 @@ TEST_F(MapTest, AbandonedPanKeepsTheView) {
             }
         });
         auto connection =
-            QObject::connect(&map, &engine::Map::MouseDown, [&](int button, int, double, double) {
-                if (button == 1) {
+            QObject::connect(&map, &engine::Map::MouseDown, [&](const engine::MapMouseEvent& e) {
+                if (e.button == Qt::LeftButton) {
                     map.Pan();
                 }
             });

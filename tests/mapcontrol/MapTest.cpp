@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -140,35 +141,47 @@ TEST_F(MapTest, DrawTextAlignsOnItsPoint) {
     EXPECT_GT(right, 20);
 }
 
-TEST_F(MapTest, MouseEventsCarryButtonShiftAndTwips) {
-    std::vector<std::tuple<std::string, int, int, double, double>> seen;
-    QObject::connect(&map, &engine::Map::MouseDown, [&](int b, int s, double x, double y) {
-        seen.emplace_back("down", b, s, x, y);
-    });
-    QObject::connect(&map, &engine::Map::MouseMove, [&](int b, int s, double x, double y) {
-        seen.emplace_back("move", b, s, x, y);
-    });
-    QObject::connect(&map, &engine::Map::MouseUp, [&](int b, int s, double x, double y) {
-        seen.emplace_back("up", b, s, x, y);
-    });
+TEST_F(MapTest, MouseEventsCarryButtonsKeysAndTheMapPoint) {
+    std::vector<std::pair<std::string, engine::MapMouseEvent>> seen;
+    for (const auto& [name, signal] :
+         {std::pair{"down", &engine::Map::MouseDown}, std::pair{"move", &engine::Map::MouseMove},
+          std::pair{"up", &engine::Map::MouseUp}, std::pair{"double", &engine::Map::DblClick}}) {
+        QObject::connect(&map, signal,
+                         [&seen, name = std::string(name)](const engine::MapMouseEvent& e) {
+                             seen.emplace_back(name, e);
+                         });
+    }
     Press(&map, {10, 20}, Qt::LeftButton, Qt::ShiftModifier);
     Move(&map, {12, 20});
     Release(&map, {12, 20});
+    Mouse(&map, QEvent::MouseButtonDblClick, {12, 20}, Qt::LeftButton, Qt::LeftButton);
     Press(&map, {5, 5}, Qt::RightButton, Qt::ControlModifier | Qt::AltModifier);
-    ASSERT_EQ(seen.size(), 4u);
-    const double tx = map.TwipsPerPixelX();
-    EXPECT_EQ(seen[0], std::make_tuple(std::string("down"), 1, 1, 10 * tx, 20 * tx));
-    EXPECT_EQ(std::get<1>(seen[1]), 1);  // the left button is held while moving
-    EXPECT_EQ(std::get<0>(seen[2]), "up");
-    EXPECT_EQ(std::get<1>(seen[3]), 2);
-    EXPECT_EQ(std::get<2>(seen[3]), 6);
+    ASSERT_EQ(seen.size(), 5u);
+    // The view shows x -50 .. 150 and y 0 .. 100 at one unit a pixel.
+    EXPECT_EQ(seen[0].first, "down");
+    EXPECT_EQ(seen[0].second.button, Qt::LeftButton);
+    EXPECT_EQ(seen[0].second.modifiers, Qt::ShiftModifier);
+    EXPECT_EQ(seen[0].second.pixel, QPointF(10, 20));
+    EXPECT_DOUBLE_EQ(seen[0].second.map.X, -40);
+    EXPECT_DOUBLE_EQ(seen[0].second.map.Y, 80);
+    EXPECT_EQ(seen[1].first, "move");
+    EXPECT_EQ(seen[1].second.button, Qt::NoButton);
+    EXPECT_EQ(seen[1].second.buttons, Qt::LeftButton);  // held while moving
+    EXPECT_DOUBLE_EQ(seen[1].second.map.X, -38);
+    EXPECT_EQ(seen[2].first, "up");
+    EXPECT_EQ(seen[3].first, "double");
+    EXPECT_EQ(seen[3].second.button, Qt::LeftButton);
+    EXPECT_EQ(seen[4].second.button, Qt::RightButton);
+    EXPECT_EQ(seen[4].second.modifiers, Qt::ControlModifier | Qt::AltModifier);
+    // Pixels and map points convert both ways as the events do.
+    EXPECT_EQ(map.MapToPixel(seen[0].second.map), QPointF(10, 20));
 }
 
 TEST_F(MapTest, TrackRectangleAndCircleFromAMouseDown) {
     std::optional<engine::Rectangle> rectangle;
     auto connection =
         QObject::connect(&map, &engine::Map::MouseDown,
-                         [&](int, int, double, double) { rectangle = map.TrackRectangle(); });
+                         [&](const engine::MapMouseEvent&) { rectangle = map.TrackRectangle(); });
     Later([&] {
         Move(&map, {120, 30});
         EXPECT_TRUE(map.Tracking());
@@ -201,8 +214,9 @@ TEST_F(MapTest, TrackRectangleAndCircleFromAMouseDown) {
     QObject::disconnect(connection);
 
     std::optional<engine::Ellipse> circle;
-    connection = QObject::connect(&map, &engine::Map::MouseDown,
-                                  [&](int, int, double, double) { circle = map.TrackCircle(); });
+    connection = QObject::connect(&map, &engine::Map::MouseDown, [&](const engine::MapMouseEvent&) {
+        circle = map.TrackCircle();
+    });
     Later([&] {
         Move(&map, {130, 50});
         Release(&map, {130, 50});
@@ -219,7 +233,7 @@ TEST_F(MapTest, TrackPolygonAndLineByClicks) {
     std::optional<engine::Polygon> polygon;
     auto connection =
         QObject::connect(&map, &engine::Map::MouseDown,
-                         [&](int, int, double, double) { polygon = map.TrackPolygon(); });
+                         [&](const engine::MapMouseEvent&) { polygon = map.TrackPolygon(); });
     Later([&] {
         Release(&map, {60, 10});
         Move(&map, {140, 10}, Qt::NoButton);
@@ -240,7 +254,7 @@ TEST_F(MapTest, TrackPolygonAndLineByClicks) {
     // A line ended with Enter; a right click abandons another.
     std::optional<engine::Line> line;
     connection = QObject::connect(&map, &engine::Map::MouseDown,
-                                  [&](int, int, double, double) { line = map.TrackLine(); });
+                                  [&](const engine::MapMouseEvent&) { line = map.TrackLine(); });
     Later([&] {
         Release(&map, {50, 50});
         Press(&map, {80, 50});
@@ -268,7 +282,7 @@ TEST_F(MapTest, PanMovesTheExtentWithTheHand) {
     map.SetMousePointer(53);
     EXPECT_EQ(map.cursor().shape(), Qt::OpenHandCursor);
     auto connection = QObject::connect(&map, &engine::Map::MouseDown,
-                                       [&](int, int, double, double) { map.Pan(); });
+                                       [&](const engine::MapMouseEvent&) { map.Pan(); });
     Later([&] {
         Move(&map, {110, 45});
         EXPECT_EQ(map.cursor().shape(), Qt::ClosedHandCursor);
@@ -557,12 +571,33 @@ TEST_F(MapTest, TrackingCalledWithoutAPressWaitsForOne) {
     });
     EXPECT_TRUE(map.TrackRectangle().has_value());
     EXPECT_FALSE(nested.has_value());
+}
 
-    // A map closed while the user draws on it gives nothing back.
-    auto* doomed = new engine::Map();
-    doomed->resize(50, 50);
-    Later([doomed] { delete doomed; });
-    EXPECT_FALSE(doomed->TrackPolygon().has_value());
+TEST_F(MapTest, EveryTrackingOfAMapClosedMeanwhileGivesNothing) {
+    // The map is closed while the user draws on it; the caller learns it from an empty answer
+    // and its own guard, and touches nothing.
+    const std::function<bool(engine::Map&)> tracks[] = {
+        [](engine::Map& m) { return m.TrackRectangle().has_value(); },
+        [](engine::Map& m) { return m.TrackCircle().has_value(); },
+        [](engine::Map& m) { return m.TrackLine().has_value(); },
+        [](engine::Map& m) { return m.TrackPolygon().has_value(); },
+        [](engine::Map& m) {
+            m.Pan();
+            return false;
+        },
+    };
+    for (const auto& track : tracks) {
+        auto* doomed = new engine::Map();
+        doomed->resize(50, 50);
+        QPointer<engine::Map> guard(doomed);
+        Later([doomed] {
+            Press(doomed, {10, 10});
+            Move(doomed, {20, 20});
+            delete doomed;
+        });
+        EXPECT_FALSE(track(*doomed));
+        EXPECT_TRUE(guard.isNull());
+    }
 }
 
 }  // namespace

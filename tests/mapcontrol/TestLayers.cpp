@@ -94,4 +94,15 @@ Ink InkOf(const QImage& image, std::uint32_t color) {
     return ink;
 }
 
+int RowCrossings(const QImage& shown, const QImage& picture, int y) {
+    int crossings = 0;
+    bool inBand = false;
+    for (int x = 0; x < picture.width(); ++x) {
+        const bool differs = At(shown, x, y) != At(picture, x, y);
+        crossings += differs && !inBand;
+        inBand = differs;
+    }
+    return crossings;
+}
+
 }  // namespace testlayers

@@ -42,6 +42,10 @@ QImage Render(const engine::Layer& layer, const engine::Rectangle& extent, int w
 /// The pixel as a 24-bit colour number.
 std::uint32_t At(const QImage& image, int x, int y);
 
+/// Where `shown` differs from `picture` along row `y`: the places where something drawn over the
+/// picture (a rubber band) crosses the row, each counted once however wide it is.
+int RowCrossings(const QImage& shown, const QImage& picture, int y);
+
 /// The box holding every pixel near `color` (smoothed text edges count) and their number.
 struct Ink {
     QRect Box;

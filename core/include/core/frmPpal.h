@@ -34,6 +34,7 @@ namespace korvalen {
 
 class clsZooms;
 class MapController;
+class MapViewQueries;
 class clsSplitter;
 
 // The main window of the viewer: the rebar with the menu bar and the two
@@ -41,7 +42,7 @@ class clsSplitter;
 // layer manager with the overview map and the logo on the left of a split
 // bar, and the main map on the right. It builds its menus, popup menus and
 // toolbars from BarsTable, runs every command key through RunCommand, keeps
-// the map tools (MapController) and the extent history (clsZooms), and lays
+// the map controller (MapController, with the extent history), and lays
 // its client area out with ComputeLayout whenever its size, the split bar or
 // a panel switch changes.
 //
@@ -121,7 +122,7 @@ public:
     QWidget* LayerManager() const { return grdGestor_; }
     QComboBox* ScaleBox() const { return cboEscala_; }
     MapController& Tools() const { return *tools_; }
-    clsZooms& Zooms() const { return *cZooms_; }
+    clsZooms& Zooms() const;
     QStatusBar* StatusBar() const { return stBar_; }
 
     // Lets the maps finish any drawing in progress, so that the window shows
@@ -239,8 +240,8 @@ private:
     QLabel* helpPanel_ = nullptr;
     QProgressBar* pbPpal_ = nullptr;
     QPushButton* btnCancel_ = nullptr;
+    std::unique_ptr<MapViewQueries> mapQueries_;
     std::unique_ptr<MapController> tools_;
-    std::unique_ptr<clsZooms> cZooms_;
     std::unique_ptr<clsSplitter> cSplitV_;
     int splitLeft_ = 2200;
     bool progressShown_ = false;

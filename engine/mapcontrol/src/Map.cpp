@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -19,22 +20,6 @@
 namespace engine {
 
 namespace {
-
-int ButtonNumber(Qt::MouseButtons buttons) {
-    int number = 0;
-    number |= buttons.testFlag(Qt::LeftButton) ? 1 : 0;
-    number |= buttons.testFlag(Qt::RightButton) ? 2 : 0;
-    number |= buttons.testFlag(Qt::MiddleButton) ? 4 : 0;
-    return number;
-}
-
-int ShiftNumber(Qt::KeyboardModifiers modifiers) {
-    int number = 0;
-    number |= modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0;
-    number |= modifiers.testFlag(Qt::ControlModifier) ? 2 : 0;
-    number |= modifiers.testFlag(Qt::AltModifier) ? 4 : 0;
-    return number;
-}
 
 QStringList DraggedFiles(const QMimeData* data) {
     QStringList files;
@@ -163,8 +148,32 @@ double Map::ToMapDistance(double twips) const {
 }
 
 QPointF Map::FromMapPoint(const Point& p) const {
-    const QPointF pixel = ScreenTransform().ToDevice(p.X, p.Y);
+    const QPointF pixel = MapToPixel(p);
     return {pixel.x() * TwipsPerPixelX(), pixel.y() * TwipsPerPixelY()};
+}
+
+Point Map::PixelToMap(const QPointF& pixel) const {
+    return ScreenTransform().ToMap(pixel);
+}
+
+QPointF Map::MapToPixel(const Point& p) const {
+    return ScreenTransform().ToDevice(p.X, p.Y);
+}
+
+double Map::WidthInches() const {
+    return width() / static_cast<double>(std::max(1, logicalDpiX()));
+}
+
+void Map::SetPictureOffset(const QPointF& offset) {
+    if (offset != pictureOffset_) {
+        pictureOffset_ = offset;
+        update();
+    }
+}
+
+MapMouseEvent Map::EventAt(const QPointF& pixel, Qt::MouseButton button, Qt::MouseButtons buttons,
+                           Qt::KeyboardModifiers modifiers) const {
+    return MapMouseEvent{PixelToMap(pixel), pixel, button, buttons, modifiers};
 }
 
 // ---- Properties ---------------------------------------------------------------------------
@@ -252,8 +261,7 @@ void Map::mousePressEvent(QMouseEvent* event) {
         return;
     }
     lastPress_ = pixel;
-    emit MouseDown(ButtonNumber(event->button()), ShiftNumber(event->modifiers()),
-                   pixel.x() * TwipsPerPixelX(), pixel.y() * TwipsPerPixelY());
+    emit MouseDown(EventAt(pixel, event->button(), event->buttons(), event->modifiers()));
 }
 
 void Map::mouseMoveEvent(QMouseEvent* event) {
@@ -261,8 +269,7 @@ void Map::mouseMoveEvent(QMouseEvent* event) {
     if (track_) {
         TrackMove(pixel);
     }
-    emit MouseMove(ButtonNumber(event->buttons()), ShiftNumber(event->modifiers()),
-                   pixel.x() * TwipsPerPixelX(), pixel.y() * TwipsPerPixelY());
+    emit MouseMove(EventAt(pixel, Qt::NoButton, event->buttons(), event->modifiers()));
 }
 
 void Map::mouseReleaseEvent(QMouseEvent* event) {
@@ -271,8 +278,7 @@ void Map::mouseReleaseEvent(QMouseEvent* event) {
     if (track_) {
         TrackRelease(pixel, event->button());
     }
-    emit MouseUp(ButtonNumber(event->button()), ShiftNumber(event->modifiers()),
-                 pixel.x() * TwipsPerPixelX(), pixel.y() * TwipsPerPixelY());
+    emit MouseUp(EventAt(pixel, event->button(), event->buttons(), event->modifiers()));
 }
 
 void Map::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -284,7 +290,19 @@ void Map::mouseDoubleClickEvent(QMouseEvent* event) {
         }
         return;
     }
-    emit DblClick();
+    emit DblClick(
+        EventAt(event->position(), event->button(), event->buttons(), event->modifiers()));
+}
+
+void Map::wheelEvent(QWheelEvent* event) {
+    const double steps = event->angleDelta().y() / 120.0;
+    if (track_ || steps == 0.0) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit Wheel(EventAt(event->position(), Qt::NoButton, event->buttons(), event->modifiers()),
+               steps);
 }
 
 void Map::keyPressEvent(QKeyEvent* event) {
@@ -299,7 +317,11 @@ void Map::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
-    QWidget::keyPressEvent(event);
+    event->ignore();
+    emit KeyDown(event);
+    if (!event->isAccepted()) {
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void Map::dragEnterEvent(QDragEnterEvent* event) {

@@ -402,9 +402,10 @@ void Map::paintEvent(QPaintEvent*) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.drawImage(QRectF(topLeft, bottomRight), picture_);
     } else {
-        painter.drawImage(QPointF(0, 0), picture_);
+        painter.drawImage(pictureOffset_, picture_);
     }
     PaintRubberBand(painter);
+    emit PaintOverlay(&painter);
 }
 
 }  // namespace engine

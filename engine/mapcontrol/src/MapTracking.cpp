@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "MapInternals.h"
+#include "engine/RubberBand.h"
 
 namespace engine {
 
@@ -112,25 +113,15 @@ void Map::PaintRubberBand(QPainter& painter) const {
     if (!track_ || track_->finished || !track_->anchored || track_->kind == TrackKind::Pan) {
         return;
     }
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setBrush(Qt::NoBrush);
-    auto stroke = [&](auto&& draw) {
-        // A light line under a dark dashed one shows on any background.
-        painter.setPen(QPen(Qt::white, 3));
-        draw();
-        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
-        draw();
-    };
     const QPointF a = track_->anchor;
     const QPointF c = track_->cursor;
     switch (track_->kind) {
         case TrackKind::Rectangle:
-            stroke([&] { painter.drawRect(QRectF(a, c).normalized()); });
+            StrokeRubberBand(painter, [&] { painter.drawRect(QRectF(a, c).normalized()); });
             break;
         case TrackKind::Circle: {
             const double r = std::hypot(c.x() - a.x(), c.y() - a.y());
-            stroke([&] { painter.drawEllipse(a, r, r); });
+            StrokeRubberBand(painter, [&] { painter.drawEllipse(a, r, r); });
             break;
         }
         case TrackKind::Line:
@@ -140,13 +131,12 @@ void Map::PaintRubberBand(QPainter& painter) const {
             if (track_->kind == TrackKind::Polygon && band.size() > 2) {
                 band.append(band.front());
             }
-            stroke([&] { painter.drawPolyline(band); });
+            StrokeRubberBand(painter, [&] { painter.drawPolyline(band); });
             break;
         }
         case TrackKind::Pan:
             break;
     }
-    painter.restore();
 }
 
 std::optional<Rectangle> Map::TrackRectangle() {

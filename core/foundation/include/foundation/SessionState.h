@@ -5,8 +5,9 @@
 namespace korvalen {
 
 // The process-wide record of the running session: which project is open, which
-// layer is active or holds the selection, the current tool and scale, the
-// panel switches and the busy / cancel flags of long operations. Everything
+// layer is active or holds the selection, the scale and the overview layer, the
+// panel switches and the busy / cancel flags of long operations. The current
+// tool, the search method and the overview switch are the map controller's. Everything
 // runs on the user-interface thread, so the record needs no locking.
 struct SessionState {
     QString CommandLinePath;
@@ -16,11 +17,8 @@ struct SessionState {
     bool Modified = false;
     QString ActiveLayer;
     QString SelectionLayer;
-    int CurrentTool = 0;
-    int SearchMethod = 6;
     double CurrentScale = 0.0;
     bool LayerManagerOn = true;
-    bool OverviewOn = false;
     QString OverviewLayer;
     bool TipsOn = false;
     bool InfoOn = false;

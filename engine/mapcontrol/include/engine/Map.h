@@ -13,10 +13,12 @@
 
 #include "engine/LayerDrawing.h"
 #include "engine/Layers.h"
+#include "engine/MapMouseEvent.h"
 #include "engine/MapTransform.h"
 #include "engine/Shapes.h"
 #include "engine/Symbol.h"
 
+class QKeyEvent;
 class QPainter;
 class QScrollBar;
 class QEventLoop;
@@ -55,9 +57,15 @@ enum class ExportType : int {
 /// The map control: a widget that draws its `Layers` (position 0 on top) for the current
 /// `Extent`, lets the user draw shapes on it, and hands every mouse action to its owner.
 ///
-/// Control coordinates (mouse events, `ToMapPoint`, `ToMapDistance`) are twips, 1440 to the
-/// inch, converted through the widget's logical DPI. Colours are 24-bit numbers blue × 65536 +
-/// green × 256 + red.
+/// Mouse actions leave the control as `MapMouseEvent`s, already in map coordinates with the
+/// widget position in pixels; `PixelToMap` and `MapToPixel` convert between the two. The
+/// control's own coordinates (`ToMapPoint`, `ToMapDistance`, `FromMapPoint`) are twips, 1440 to
+/// the inch, converted through the widget's logical DPI. Colours are 24-bit numbers blue × 65536
+/// + green × 256 + red.
+///
+/// Owners that draw a gesture of their own over the map (a rubber band) do so in `PaintOverlay`,
+/// on top of the shown picture, and call `update()` when it changes; while they drag the whole
+/// map, `SetPictureOffset` moves the shown picture with the hand.
 ///
 /// Drawing: each layer's features are drawn into an image of their own, kept for the view (also
 /// while the layer is hidden); a redraw composes these images from the bottom layer up with
@@ -72,7 +80,9 @@ enum class ExportType : int {
 ///
 /// Tracking (`TrackRectangle`, `TrackCircle`, `TrackLine`, `TrackPolygon`, `Pan`) is modal: the
 /// call returns when the user has finished, with the shape, or with nothing when the user
-/// abandoned it (Esc or the right button). Called from a `MouseDown` handler, tracking starts
+/// abandoned it (Esc or the right button) or the control was destroyed meanwhile; a caller
+/// must not touch the control after an empty answer without checking it still exists (a
+/// `QPointer`). Called from a `MouseDown` handler, tracking starts
 /// at that press; otherwise it starts at the next press. While tracking runs, presses go to the
 /// tracking alone, and mouse moves and releases are still emitted.
 class Map : public QWidget {
@@ -125,6 +135,14 @@ public:
     QPointF FromMapPoint(const Point& p) const;
     double TwipsPerPixelX() const;
     double TwipsPerPixelY() const;
+    /// The map point at a widget position (pixels) and back.
+    Point PixelToMap(const QPointF& pixel) const;
+    QPointF MapToPixel(const Point& p) const;
+    /// The width of the map area in inches on the screen (for the scale).
+    double WidthInches() const;
+    /// Shows the picture moved by `offset` pixels (a zero offset shows it in place), for an owner
+    /// that drags the map.
+    void SetPictureOffset(const QPointF& offset);
 
     void DrawShape(const Shape& shape, const Symbol& symbol);
     void DrawText(const std::string& text, const Point& at, const TextSymbol& symbol);
@@ -158,11 +176,16 @@ public:
     bool ExportMap(int exportType, const QString& file, double scaleFactor = 1.0);
 
 signals:
-    /// Buttons: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt; x, y in twips.
-    void MouseDown(int button, int shift, double x, double y);
-    void MouseMove(int button, int shift, double x, double y);
-    void MouseUp(int button, int shift, double x, double y);
-    void DblClick();
+    void MouseDown(const engine::MapMouseEvent& event);
+    void MouseMove(const engine::MapMouseEvent& event);
+    void MouseUp(const engine::MapMouseEvent& event);
+    void DblClick(const engine::MapMouseEvent& event);
+    /// The wheel turned by `steps` notches (positive away from the user).
+    void Wheel(const engine::MapMouseEvent& event, double steps);
+    /// A key the tracking did not use; a receiver that uses it accepts the event.
+    void KeyDown(QKeyEvent* event);
+    /// The shown picture was painted; owners paint their gestures over it.
+    void PaintOverlay(QPainter* painter);
     void BeforeLayerDraw(int index);
     void AfterLayerDraw(int index);
     /// Files are dragged over the map; set `*accept` to take the drop.
@@ -176,6 +199,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -187,6 +211,8 @@ private:
     struct TrackState;
 
     QSize MapSize() const;
+    MapMouseEvent EventAt(const QPointF& pixel, Qt::MouseButton button, Qt::MouseButtons buttons,
+                          Qt::KeyboardModifiers modifiers) const;
     MapTransform ScreenTransform() const;
     void ScheduleRedraw();
     void EnsureDrawn(bool allowBackground = false);
@@ -244,6 +270,7 @@ private:
     const DrawContext* drawingContext_ = nullptr;
     MapTransform screenTransform_;
 
+    QPointF pictureOffset_;
     Qt::MouseButtons buttonsDown_;
     QPointF lastPress_;
     std::unique_ptr<TrackState> track_;
