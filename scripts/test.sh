@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: first an optimised
-# build, then the same tests under AddressSanitizer and UBSan.
+# build, then the same tests under AddressSanitizer and UBSan; then each fuzz
+# target for a short while (FUZZ_SECONDS, default 20), so a new fault in a
+# reader of user files is caught where it is made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -10,3 +12,5 @@ for kind in release asan; do
   echo "== $kind tests"
   ctest --test-dir "build/$kind" --output-on-failure -j "$(nproc)"
 done
+echo "== fuzz targets"
+scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
