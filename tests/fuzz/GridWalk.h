@@ -11,6 +11,8 @@
 #include <string>
 
 #include "FuzzInput.h"
+#include "tervex/clsBitmap.h"
+#include "tervex/clsDatFile.h"
 #include "tervex/clsVector.h"
 
 namespace korvalen::fuzz {
