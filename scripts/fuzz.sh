@@ -34,9 +34,12 @@ findings=build/fuzz/findings
 mkdir -p "$findings"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The targets' own folders go in here too, so even a crashed run leaves none behind.
+mkdir -p "$work/tmp"
+export TMPDIR=$work/tmp
 
 export QT_QPA_PLATFORM=offscreen
-export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
+export LSAN_OPTIONS=suppressions=$PWD/tests/fuzz/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1
 failed=()
 for target in "${targets[@]}"; do

@@ -39,7 +39,8 @@ const std::string& SampleLayers() {
     static const std::string folder = [] {
         const std::string copy = WorkFolder() + "/dades";
         std::filesystem::copy(KORVALEN_SAMPLE_LAYERS, copy,
-                              std::filesystem::copy_options::overwrite_existing);
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
         return copy;
     }();
     return folder;
