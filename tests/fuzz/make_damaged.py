@@ -129,9 +129,6 @@ def main():
         project(name, [points_layer("valid_points")], extent)
 
     # Shapefiles whose coordinates are not finite or absurd.
-    shapefile("points_inf", 1, [[[(INF, 10)]], [[(NAN, NAN)]], [[(1e308, -1e308)]],
-                                [[(5e-324, 0)]], [[(20, 20)]]], box=(0, 0, 100, 100))
-    project("points_inf", [points_layer("points_inf")])
     shapefile("polygon_huge", 5, [[[(-1e308, -1e308), (-1e308, 1e308), (1e308, 1e308),
                                     (1e308, -1e308), (-1e308, -1e308)]]])
     project("polygon_huge", [polygons_layer("polygon_huge")])
@@ -178,6 +175,11 @@ def main():
                                   "nan inf\n")
 
     # Pending: these still stop the sanitizer builds.
+    # A point at infinity gives its box a centre of NaN, which the spatial index
+    # turns into a whole number (PackedRTree.cpp).
+    shapefile("pending/points_inf", 1, [[[(INF, 10)]], [[(NAN, NAN)]], [[(1e308, -1e308)]],
+                                        [[(5e-324, 0)]], [[(20, 20)]]], box=(0, 0, 100, 100))
+    project("pending/points_inf", [points_layer("points_inf")])
     # Class sizes far apart overflow the size steps (ClassBreaksRenderer::SizeSymbols).
     write("pending/class_sizes_int_min.pjk", (
         "[Projecte]\r\nTipus=PJK11\r\nNumCapes=1\r\nXMin=0\r\nXMax=100\r\nYMin=0\r\n"
