@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs every package needed to build, run and test Korvalen on Debian 12.
+# With --fuzz also what the fuzz targets need.
 # Idempotent: when everything is already installed it only checks and returns.
 set -euo pipefail
 
@@ -15,6 +16,11 @@ packages=(
   fonts-dejavu-core
   dpkg-dev desktop-file-utils appstream shared-mime-info man-db
 )
+
+# scripts/fuzz.sh (install-deps.sh --fuzz) builds its targets with clang and libFuzzer.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
