@@ -40,6 +40,8 @@
 #include "mapview/MapTools.h"
 #include "mapview/Scale.h"
 #include "mapview/clsZooms.h"
+#include "foundation/UserInteraction.h"
+#include "project/ProjectDocument.h"
 #include "project/grdGestor.h"
 
 namespace korvalen {
@@ -261,9 +263,8 @@ void frmPpal::BuildStatusBar() {
 }
 
 void frmPpal::UpdateCaption() {
-    const SessionState& session = Session();
-    const bool named = !session.ProjectPath.isEmpty() || !session.ProjectName.isEmpty();
-    setWindowTitle(MainCaption(session.ProjectName, named));
+    const bool named = !document_->Path().isEmpty() || !document_->Name().isEmpty();
+    setWindowTitle(MainCaption(document_->Name(), named));
 }
 
 // --- layout -------------------------------------------------------------

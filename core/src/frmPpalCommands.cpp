@@ -26,7 +26,7 @@
 #include "mapview/clsZooms.h"
 #include "project/AddLayers.h"
 #include "project/LayerCommands.h"
-#include "project/LayerRegistry.h"
+#include "project/ProjectDocument.h"
 #include "project/Project.h"
 
 namespace korvalen {
@@ -105,10 +105,10 @@ bool frmPpal::RunProjectCommand(const QString& key) {
         if (ConfirmCloseProject()) {
             CloseCurrentProject();
             AskProjectName();
-            AddLayersDialog(this);
+            AddLayersDialog(*document_, *interaction_);
         }
     } else if (key == QLatin1String("open")) {
-        OpenProject(QString());
+        OpenProject(*document_, *interaction_, QString());
     } else if (key == QLatin1String("close")) {
         if (ConfirmCloseProject()) {
             CloseCurrentProject();
@@ -145,13 +145,13 @@ bool frmPpal::RunProjectCommand(const QString& key) {
 
 // The keys from "add" to "table".
 bool frmPpal::RunLayerCommand(const QString& key) {
-    const SessionState& session = Session();
-    const QString active = session.ActiveLayer;
+    LayerRecord* activeLayer = document_->ActiveLayer();
+    const QString active = document_->ActiveId();
     const ShellServices& services = Services();
     if (key == QLatin1String("add")) {
-        AddLayersDialog(this);
+        AddLayersDialog(*document_, *interaction_);
     } else if (key == QLatin1String("remove")) {
-        RemoveActiveLayer();
+        RemoveActiveLayer(*document_, *interaction_);
     } else if (key == QLatin1String("ecw")) {
         if (!CallService(services.EcwManager)) {
             NotAvailable();
@@ -169,17 +169,17 @@ bool frmPpal::RunLayerCommand(const QString& key) {
             NotAvailable();
         }
     } else if (key == QLatin1String("visible")) {
-        if (!active.isEmpty()) {
-            ToggleLayerVisibility(active);
+        if (activeLayer != nullptr) {
+            document_->SwitchVisibility(*activeLayer);
         }
     } else if (key == QLatin1String("expand")) {
-        if (!active.isEmpty()) {
-            Registry().ToggleExpanded(active);
+        if (activeLayer != nullptr) {
+            document_->ToggleExpanded(*activeLayer);
         }
     } else if (key == QLatin1String("expandall")) {
-        Registry().SetAllExpanded(true);
+        document_->SetAllExpanded(true);
     } else if (key == QLatin1String("expandnone")) {
-        Registry().SetAllExpanded(false);
+        document_->SetAllExpanded(false);
     } else if (key == QLatin1String("table")) {
         if (ActiveLayerIsVector() && !CallService(services.ShowTable, active)) {
             NotAvailable();
@@ -203,7 +203,7 @@ bool frmPpal::RunViewCommand(const QString& key) {
     } else if (key == QLatin1String("zoomextension")) {
         tools_->ZoomFullExtent();
     } else if (key == QLatin1String("zoomactive")) {
-        tools_->ZoomActiveLayer();
+        tools_->ZoomActiveLayer(document_->ActiveId());
     } else if (key == QLatin1String("zoomselection")) {
         tools_->ZoomSelection();
     } else if (key == QLatin1String("zoomprevious")) {
@@ -238,9 +238,9 @@ bool frmPpal::RunSelectionCommand(const QString& key) {
     } else if (SelectionToolCode(key)) {
         SelectionToolCommand(key);
     } else if (key == QLatin1String("selall")) {
-        if (Session().ActiveLayer.isEmpty()) {
+        if (document_->ActiveLayer() == nullptr) {
             Notice(GetText(1711));
-        } else if (!CallService(services.SelectAll, Session().ActiveLayer)) {
+        } else if (!CallService(services.SelectAll, document_->ActiveId())) {
             NotAvailable();
         }
     } else if (key == QLatin1String("restore")) {
@@ -311,13 +311,13 @@ bool frmPpal::RunToolsCommand(const QString& key) {
 void frmPpal::AskProjectName() {
     const QString prompt = GetText(1668);
     const QString title = GetText(1669);
-    const QString current = Session().ProjectName;
+    const QString current = document_->Name();
     const QString answer =
         dialogs_.Input ? dialogs_.Input(prompt, title, current) : InputText(prompt, title, current);
     if (answer == InputCancelled()) {
         return;
     }
-    Session().ProjectName = answer;
+    document_->SetName(answer);
     setWindowTitle(MainCaption(answer, true));
     if (Services().TellCopies) {
         Services().TellCopies(QStringLiteral("HOLA"));
@@ -330,7 +330,8 @@ void frmPpal::RunRecentProject(int n) {
     // operation asks for the file. An opening the user cancelled keeps the
     // entry.
     bool cancelled = false;
-    if (!OpenProject(list.Item(n + 1), &cancelled) && !cancelled && list.Remove(n + 1)) {
+    if (!OpenProject(*document_, *interaction_, list.Item(n + 1), &cancelled) && !cancelled &&
+        list.Remove(n + 1)) {
         RefreshRecentMenu();
     }
 }
@@ -427,16 +428,18 @@ void frmPpal::TipCommand() {
 
 void frmPpal::FullViewCommand() {
     SessionState& session = Session();
-    const QString active = session.ActiveLayer;
+    const QString active = document_->ActiveId();
     const bool sameLayer = !active.isEmpty() && session.OverviewOn &&
                            active.compare(session.OverviewLayer, Qt::CaseInsensitive) == 0;
     session.OverviewOn = tools_->ShowOverview(sameLayer ? QString() : active);
+    document_->Panels().overviewLayer = session.OverviewLayer;
     ModificarTamany();
 }
 
 void frmPpal::ShowLayersCommand() {
     SessionState& session = Session();
     session.LayerManagerOn = !session.LayerManagerOn;
+    document_->Panels().layerManager = session.LayerManagerOn;
     SetButtonPressed(QStringLiteral("showlayers"), session.LayerManagerOn);
     ModificarTamany();
 }
@@ -467,7 +470,7 @@ void frmPpal::ZjkCommand() {
 void frmPpal::SaveBmpCommand() {
     const QString file = SaveFileDialog(
         GetText(1701), Filter(72, " (*.bmp)|*.bmp"),
-        PictureFileName(Session().ProjectName, QStringLiteral("bmp")), QStringLiteral("bmp"));
+        PictureFileName(document_->Name(), QStringLiteral("bmp")), QStringLiteral("bmp"));
     if (file.isEmpty()) {
         return;
     }
@@ -482,7 +485,7 @@ void frmPpal::SaveEmfCommand() {
     // name ending in ".emf" would promise a format the file does not have.
     const QString file = SaveFileDialog(
         GetText(1702), Filter(83, " (*.svg)|*.svg"),
-        PictureFileName(Session().ProjectName, QStringLiteral("svg")), QStringLiteral("svg"));
+        PictureFileName(document_->Name(), QStringLiteral("svg")), QStringLiteral("svg"));
     if (file.isEmpty()) {
         return;
     }
@@ -558,7 +561,7 @@ void frmPpal::HelpCommand() {
 void frmPpal::OpenCommandLineProject() {
     const QString path = Session().CommandLinePath;
     if (!path.isEmpty()) {
-        OpenProject(path);
+        OpenProject(*document_, *interaction_, path);
     }
 }
 

@@ -1,6 +1,7 @@
-// The main window's ties to the map tools, the layer registry, the layer
+// The main window's ties to the map tools, the project document, the layer
 // manager and the project file.
 #include <QAction>
+#include <QFileDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -18,12 +19,12 @@
 #include "engine/MapLayer.h"
 #include "mapview/MapController.h"
 #include "mapview/clsZooms.h"
+#include "foundation/UserInteraction.h"
 #include "project/AddLayers.h"
-#include "project/LayerCommands.h"
-#include "project/LayerRegistry.h"
+#include "project/LayerManagerModel.h"
 #include "project/LayerSettings.h"
 #include "project/Project.h"
-#include "project/ProjectHooks.h"
+#include "project/ProjectDocument.h"
 #include "project/grdGestor.h"
 
 namespace korvalen {
@@ -31,11 +32,10 @@ namespace korvalen {
 namespace {
 
 // A copy of a main-map layer for the overview map, opened from the same file.
-std::unique_ptr<engine::Layer> OverviewLayer(const QString& name) {
-    LayerRegistry& registry = Registry();
-    const LayerRecord* record = registry.Find(name);
-    const engine::Layer* source = registry.MapLayerOf(name);
-    if (record == nullptr || source == nullptr) {
+std::unique_ptr<engine::Layer> OverviewLayer(const ProjectDocument& document, const QString& name) {
+    const LayerRecord* record = document.FindLayer(name);
+    const engine::Layer* source = record != nullptr ? record->layer : nullptr;
+    if (source == nullptr) {
         return nullptr;
     }
     const QString dataSource = DataSourceText(record->file, record->cadType);
@@ -62,21 +62,66 @@ std::unique_ptr<engine::Layer> OverviewLayer(const QString& name) {
 
 }  // namespace
 
+// What the project code asks the user, shown by the window's own dialogs
+// (which tests replace through ShellDialogs).
+class frmPpal::ProjectInteraction : public UserInteraction {
+public:
+    explicit ProjectInteraction(frmPpal& window) : window_(window) {}
+
+    void Notice(const QString& text) override { window_.Notice(text); }
+    void NotAvailable() override { window_.NotAvailable(); }
+    QMessageBox::StandardButton Ask(const QString& text, const QString& title,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::Icon icon) override {
+        return window_.Ask(text, title, buttons, icon);
+    }
+    QString Input(const QString& prompt, const QString& title, const QString& value) override {
+        return window_.dialogs_.Input ? window_.dialogs_.Input(prompt, title, value)
+                                      : InputText(prompt, title, value);
+    }
+    QString OpenFile(const QString& title, const QString& filter,
+                     const QString& initial) override {
+        return window_.OpenFileDialog(title, filter, initial);
+    }
+    QStringList OpenFiles(const QString& title, const QString& filter,
+                          const QString& initial) override {
+        if (window_.dialogs_.OpenFile) {
+            const QString file = window_.dialogs_.OpenFile(title, filter, initial);
+            return file.isEmpty() ? QStringList() : QStringList{file};
+        }
+        return QFileDialog::getOpenFileNames(&window_, title, initial, filter);
+    }
+    QString SaveFile(const QString& title, const QString& filter, const QString& initial,
+                     const QString& defaultExtension) override {
+        return window_.SaveFileDialog(title, filter, initial, defaultExtension);
+    }
+    int Exec(QDialog& dialog) override { return dialog.exec(); }
+
+private:
+    frmPpal& window_;
+};
+
 QWidget* frmPpal::CreateLayerManager(QWidget* parent) {
-    auto* manager = new grdGestor(parent);
+    document_ = std::make_unique<ProjectDocument>(mapa_);
+    interaction_ = std::make_unique<ProjectInteraction>(*this);
+    auto* manager = new grdGestor(*document_, parent);
     manager->setObjectName(QStringLiteral("grdGestor"));
     connect(manager, &grdGestor::LayerMenuRequested, this,
-            [this](const QString& layer, const QPoint& globalPos) {
+            [this](LayerRecord* layer, const QPoint& globalPos) {
                 PrepareManagerMenu(layer);
                 if (QMenu* menu = Popup(kManagerPopup)) {
                     menu->popup(globalPos);
                 }
             });
+    connect(manager, &grdGestor::LegendRowChosen, this,
+            [this] { RunCommand(QStringLiteral("layers")); });
+    connect(this, &frmPpal::Retranslated, manager, [manager] {
+        emit manager->Model().headerDataChanged(Qt::Horizontal, 0, 1);
+    });
     return manager;
 }
 
-void frmPpal::PrepareManagerMenu(const QString& layer) {
-    const LayerRecord* record = Registry().Find(layer);
+void frmPpal::PrepareManagerMenu(const LayerRecord* record) {
     if (record == nullptr) {
         return;
     }
@@ -91,30 +136,28 @@ void frmPpal::PrepareManagerMenu(const QString& layer) {
 }
 
 QString frmPpal::LayerDisplayName(const QString& layer) const {
-    return Registry().DisplayNameOf(layer);
+    const LayerRecord* record = document_->FindLayer(layer);
+    return record != nullptr ? record->displayName : QString();
 }
 
 bool frmPpal::ConfirmCloseProject() {
     // A save that fails keeps the project open, so nothing the user asked to
     // keep is lost.
-    return QuerySaveChanges();
+    return QuerySaveChanges(*document_, *interaction_);
 }
 
 void frmPpal::CloseCurrentProject() {
-    CloseProject();
+    CloseProject(*document_);
 }
 
 bool frmPpal::ActiveLayerIsVector() const {
-    const QString active = Session().ActiveLayer;
-    if (active.isEmpty()) {
-        return false;
-    }
-    const engine::Layer* layer = Registry().MapLayerOf(active);
-    return layer != nullptr && layer->LayerType() == static_cast<int>(engine::LayerKind::Vector);
+    const LayerRecord* active = document_->ActiveLayer();
+    return active != nullptr && active->layer != nullptr &&
+           active->layer->LayerType() == static_cast<int>(engine::LayerKind::Vector);
 }
 
 void frmPpal::AddDroppedFiles(const QStringList& files) {
-    korvalen::AddDroppedFiles(files);
+    korvalen::AddDroppedFiles(*document_, *interaction_, files);
 }
 
 void frmPpal::WireMaps() {
@@ -130,13 +173,13 @@ void frmPpal::WireMaps() {
     hooks.SetButtonPressed = [this](const QString& key, bool pressed) {
         SetButtonPressed(key, pressed);
     };
-    hooks.ApplyScaleVisibility = [] { ApplyScaleVisibility(); };
-    hooks.ReadRasterValue = [](double x, double y) -> std::optional<QString> {
-        const int n = Registry().QueryableRaster();
-        if (n == 0) {
+    hooks.ApplyScaleVisibility = [this] { document_->ApplyScale(Session().CurrentScale); };
+    hooks.ReadRasterValue = [this](double x, double y) -> std::optional<QString> {
+        LayerRecord* raster = document_->QueryableRaster();
+        if (raster == nullptr) {
             return std::nullopt;
         }
-        const auto value = ReadValueAt(n, x, y);
+        const auto value = ReadValueAt(*raster, x, y);
         if (!value) {
             return std::nullopt;
         }
@@ -176,8 +219,13 @@ void frmPpal::WireMaps() {
             Services().ViewChanged();
         }
     };
-    hooks.OverviewChanged = [this] { ModificarTamany(); };
-    hooks.OverviewLayerFor = [](const QString& name) { return OverviewLayer(name); };
+    hooks.OverviewChanged = [this] {
+        document_->Panels().overviewLayer = Session().OverviewLayer;
+        ModificarTamany();
+    };
+    hooks.OverviewLayerFor = [this](const QString& name) {
+        return OverviewLayer(*document_, name);
+    };
     hooks.SelectionExtent = []() -> std::optional<engine::Rectangle> {
         if (Services().SelectionExtent) {
             return Services().SelectionExtent();
@@ -194,40 +242,39 @@ void frmPpal::WireMaps() {
 }
 
 void frmPpal::ReleaseProject() {
-    Hooks() = ProjectHooks();
-    LayerRegistry& registry = Registry();
-    registry.Clear();
-    if (mapa_ != nullptr) {
-        mapa_->Layers().Clear();
+    if (!document_) {
+        return;
     }
-    registry.SetManager(nullptr);
-    registry.SetMap(nullptr);
-    Session().ActiveLayer.clear();
+    document_->disconnect(this);
+    document_->ClearLayers();
     Session().SelectionLayer.clear();
 }
 
 void frmPpal::WireProject() {
-    LayerRegistry& registry = Registry();
-    registry.SetMap(mapa_);
-    registry.SetManager(qobject_cast<grdGestor*>(grdGestor_));
-    ProjectHooks& hooks = Hooks();
-    hooks.EnableLayerCommands = [this](bool on) { EnableProjectCommands(on); };
-    hooks.SelectPointerTool = [this] {
+    ProjectDocument* document = document_.get();
+    const auto selectPointer = [this] {
         RunCommand(QStringLiteral("arrow"));
         SetButtonPressed(QStringLiteral("arrow"), true);
     };
-    hooks.UpdateScale = [this] { tools_->UpdateScale(); };
-    hooks.ClearSelection = [] {
-        if (Services().ClearSelection) {
+    const auto clearSelectionOf = [](const LayerRecord* record) {
+        SessionState& session = Session();
+        if (!session.SelectionLayer.isEmpty() &&
+            session.SelectionLayer.compare(record->id, Qt::CaseInsensitive) == 0 &&
+            Services().ClearSelection) {
             Services().ClearSelection();
         }
     };
-    hooks.RunCommand = [this](const QString& key) { RunCommand(key); };
-    hooks.ShowStatusMessage = [this](const QString& text, const QString& key) {
-        ShowStatusMessage(text, key);
+    const auto applyPanels = [this] {
+        SessionState& session = Session();
+        SetButtonPressed(QStringLiteral("showlayers"), session.LayerManagerOn);
+        const QString overview = session.OverviewLayer;
+        session.OverviewOn = !overview.isEmpty() && tools_->ShowOverview(overview);
+        ModificarTamany();
     };
-    hooks.ProjectChanged = [this] {
-        const QString path = Session().ProjectPath;
+    connect(document, &ProjectDocument::statusMessage, this,
+            [this](const QString& text, const QString& key) { ShowStatusMessage(text, key); });
+    connect(document, &ProjectDocument::identityChanged, this, [this] {
+        const QString path = document_->Path();
         if (!path.isEmpty() && RecentProjects().Add(path)) {
             RefreshRecentMenu();
         }
@@ -237,51 +284,65 @@ void frmPpal::WireProject() {
         if (!closing_ && Services().TellCopies) {
             Services().TellCopies(QStringLiteral("HOLA"));
         }
-    };
-    hooks.LayerVisibilityChanged = [this](const QString&) {
-        if (Session().TipsOn) {
-            Session().TipsOn = false;
-            SetButtonPressed(QStringLiteral("tip"), false);
-            if (Services().MapTips) {
-                Services().MapTips(false);
-            }
-        }
-    };
-    hooks.ClearExtentHistory = [this] {
+    });
+    connect(document, &ProjectDocument::firstLayerAdded, this, [this, selectPointer] {
+        EnableProjectCommands(true);
+        selectPointer();
+        tools_->UpdateScale();
+    });
+    connect(document, &ProjectDocument::projectLoaded, this,
+            [this, selectPointer, applyPanels](const QString& path, bool merged) {
+                if (!merged) {
+                    Session().LayerManagerOn = document_->Panels().layerManager;
+                    Session().OverviewLayer = document_->Panels().overviewLayer;
+                    applyPanels();
+                }
+                // A merged project goes to the recent list too; an opened
+                // one went there with the project's identity.
+                if (merged && RecentProjects().Add(path)) {
+                    RefreshRecentMenu();
+                }
+                if (!merged) {
+                    AddToRecentDocuments(path);
+                }
+                EnableProjectCommands(document_->Count() > 0);
+                tools_->UpdateScale();
+                if (!merged) {
+                    selectPointer();
+                }
+            });
+    connect(document, &ProjectDocument::projectClosed, this, [this, selectPointer, applyPanels] {
         cZooms_->Clear();
         OnZoomsRefresh();
-    };
-    hooks.ApplyPanels = [this] {
+        EnableProjectCommands(false);
+        selectPointer();
         SessionState& session = Session();
-        SetButtonPressed(QStringLiteral("showlayers"), session.LayerManagerOn);
-        const QString overview = session.OverviewLayer;
-        session.OverviewOn = !overview.isEmpty() && tools_->ShowOverview(overview);
-        ModificarTamany();
-    };
-    hooks.Notice = [this](const QString& text) { Notice(text); };
-    hooks.Ask = [this](const QString& text, const QString& title,
-                       QMessageBox::StandardButtons buttons,
-                       QMessageBox::Icon icon) { return Ask(text, title, buttons, icon); };
-    hooks.ChooseProjectFile = [this](bool save) {
-        return save ? SaveFileDialog(GetText(1688), ProjectFileFilter(false), Session().ProjectPath)
-                    : OpenFileDialog(GetText(1685), ProjectFileFilter(true), QString());
-    };
-    hooks.ProjectLoaded = [this](const QString& path, bool merged) {
-        // A merged project goes to the recent list too; an opened one is
-        // added by ProjectChanged with the project's own path.
-        if (merged && RecentProjects().Add(path)) {
-            RefreshRecentMenu();
-        }
-        if (!merged) {
-            AddToRecentDocuments(path);
-        }
-    };
-    Services().SaveProject = [](bool saveAs) { return SaveProjectCommand(saveAs); };
-    hooks.AskProjectName = [this] {
-        const QString prompt = GetText(1668);
-        const QString title = GetText(1669);
-        return dialogs_.Input ? dialogs_.Input(prompt, title, Session().ProjectName)
-                              : InputText(prompt, title, Session().ProjectName);
+        session.OverviewLayer.clear();
+        session.SelectionLayer.clear();
+        session.OverviewOn = false;
+        applyPanels();
+    });
+    connect(document, &ProjectDocument::layerRemoving, this,
+            [clearSelectionOf](LayerRecord* record) {
+                clearSelectionOf(record);
+                SessionState& session = Session();
+                if (session.SelectionLayer.compare(record->id, Qt::CaseInsensitive) == 0) {
+                    session.SelectionLayer.clear();
+                }
+            });
+    connect(document, &ProjectDocument::visibilitySwitched, this,
+            [this, clearSelectionOf](LayerRecord* record) {
+                clearSelectionOf(record);
+                if (Session().TipsOn) {
+                    Session().TipsOn = false;
+                    SetButtonPressed(QStringLiteral("tip"), false);
+                    if (Services().MapTips) {
+                        Services().MapTips(false);
+                    }
+                }
+            });
+    Services().SaveProject = [this](bool saveAs) {
+        return SaveProjectCommand(*document_, *interaction_, saveAs);
     };
 }
 

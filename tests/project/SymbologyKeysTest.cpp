@@ -23,7 +23,7 @@
 #include "engine/ValueMapRenderer.h"
 #include "project/AddLayers.h"
 #include "project/ImageList.h"
-#include "project/LayerRegistry.h"
+#include "project/ProjectDocument.h"
 #include "project/LayerSettings.h"
 #include "project/Project.h"
 #include "project/RenderProject.h"

@@ -34,6 +34,9 @@ namespace korvalen {
 class clsZooms;
 class MapController;
 class clsSplitter;
+class ProjectDocument;
+class UserInteraction;
+struct LayerRecord;
 
 // Replacements of the window's dialogs and message boxes, for scripted use
 // (tests). Empty entries show the real dialogs.
@@ -127,6 +130,9 @@ public:
     QWidget* LayerManager() const { return grdGestor_; }
     QComboBox* ScaleBox() const { return cboEscala_; }
     MapController& Tools() const { return *tools_; }
+    // The open project, and what the project code asks the user through.
+    ProjectDocument& Document() const { return *document_; }
+    UserInteraction& Interaction() const { return *interaction_; }
     clsZooms& Zooms() const { return *cZooms_; }
     QStatusBar* StatusBar() const { return stBar_; }
 
@@ -199,11 +205,14 @@ private:
     bool ConfirmCloseProject();
     void CloseCurrentProject();
     bool ActiveLayerIsVector() const;
-    void PrepareManagerMenu(const QString& layer);
-    // Lets the registry and the project code forget this window's map and panel.
+    void PrepareManagerMenu(const LayerRecord* layer);
+    // Stops listening to the document and empties it while the map still exists.
     void ReleaseProject();
+    class ProjectInteraction;
 
     ShellDialogs dialogs_;
+    std::unique_ptr<ProjectDocument> document_;
+    std::unique_ptr<UserInteraction> interaction_;
     std::vector<BarEntry> table_;
     QHash<QString, QAction*> menuItems_;
     QHash<QString, QMenu*> subMenus_;

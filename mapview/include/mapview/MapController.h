@@ -87,7 +87,7 @@ public:
     // Scales the current extent about its centre, then UpdateScale.
     void ZoomBy(double factor);
     void ZoomFullExtent();
-    void ZoomActiveLayer();
+    void ZoomActiveLayer(const QString& layerName);
     void ZoomSelection();
     void PanToSelection();
     void RefreshMap();

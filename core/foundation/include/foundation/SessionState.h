@@ -4,17 +4,13 @@
 
 namespace korvalen {
 
-// The process-wide record of the running session: which project is open, which
-// layer is active or holds the selection, the current tool and scale, the
-// panel switches and the busy / cancel flags of long operations. Everything
-// runs on the user-interface thread, so the record needs no locking.
+// The process-wide record of the running session: which layer holds the
+// selection, the current tool and scale, the panel switches and the busy /
+// cancel flags of long operations. The open project is the main window's
+// ProjectDocument. Everything runs on the user-interface thread, so the
+// record needs no locking.
 struct SessionState {
     QString CommandLinePath;
-    QString ProjectPath;
-    QString ProjectName;
-    QString ProjectTag;
-    bool Modified = false;
-    QString ActiveLayer;
     QString SelectionLayer;
     int CurrentTool = 0;
     int SearchMethod = 6;
