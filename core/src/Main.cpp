@@ -7,14 +7,14 @@
 
 #include <memory>
 
-#include "foundation/AppShell.h"
-#include "foundation/Messages.h"
-#include "foundation/SessionState.h"
-#include "foundation/Settings.h"
 #include "core/ShellServices.h"
 #include "core/clsMRU.h"
 #include "core/frmPpal.h"
 #include "core/frmPres.h"
+#include "foundation/AppShell.h"
+#include "foundation/Messages.h"
+#include "foundation/SessionState.h"
+#include "foundation/Settings.h"
 #include "project/AddLayers.h"
 #include "project/ProjectDocument.h"
 

@@ -8,26 +8,27 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "foundation/FormUtils.h"
 #include "core/Icons.h"
-#include "foundation/Messages.h"
-#include "foundation/PathUtils.h"
-#include "foundation/SessionState.h"
-#include "foundation/Settings.h"
 #include "core/ShellServices.h"
-#include "foundation/SystemUtils.h"
-#include "foundation/Texts.h"
 #include "core/clsMRU.h"
 #include "core/frmPpal.h"
 #include "core/frmPres.h"
 #include "engine/Map.h"
+#include "foundation/FormUtils.h"
+#include "foundation/Messages.h"
+#include "foundation/PathUtils.h"
+#include "foundation/SessionState.h"
+#include "foundation/Settings.h"
+#include "foundation/SystemUtils.h"
+#include "foundation/Texts.h"
+#include "foundation/UserInteraction.h"
 #include "mapview/MapController.h"
 #include "mapview/MapTools.h"
 #include "mapview/clsZooms.h"
 #include "project/AddLayers.h"
 #include "project/LayerCommands.h"
-#include "project/ProjectDocument.h"
 #include "project/Project.h"
+#include "project/ProjectDocument.h"
 
 namespace korvalen {
 
@@ -468,9 +469,9 @@ void frmPpal::ZjkCommand() {
 }
 
 void frmPpal::SaveBmpCommand() {
-    const QString file = SaveFileDialog(
-        GetText(1701), Filter(72, " (*.bmp)|*.bmp"),
-        PictureFileName(document_->Name(), QStringLiteral("bmp")), QStringLiteral("bmp"));
+    const QString file = SaveFileDialog(GetText(1701), Filter(72, " (*.bmp)|*.bmp"),
+                                        PictureFileName(document_->Name(), QStringLiteral("bmp")),
+                                        QStringLiteral("bmp"));
     if (file.isEmpty()) {
         return;
     }
@@ -483,9 +484,9 @@ void frmPpal::SaveBmpCommand() {
 void frmPpal::SaveEmfCommand() {
     // The vector picture is written as SVG, the metafile of this desktop; a
     // name ending in ".emf" would promise a format the file does not have.
-    const QString file = SaveFileDialog(
-        GetText(1702), Filter(83, " (*.svg)|*.svg"),
-        PictureFileName(document_->Name(), QStringLiteral("svg")), QStringLiteral("svg"));
+    const QString file = SaveFileDialog(GetText(1702), Filter(83, " (*.svg)|*.svg"),
+                                        PictureFileName(document_->Name(), QStringLiteral("svg")),
+                                        QStringLiteral("svg"));
     if (file.isEmpty()) {
         return;
     }

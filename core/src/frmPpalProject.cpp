@@ -1,25 +1,25 @@
 // The main window's ties to the map tools, the project document, the layer
 // manager and the project file.
 #include <QAction>
-#include <QFileDialog>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 
 #include "core/Icons.h"
-#include "foundation/Messages.h"
-#include "foundation/RecentDocuments.h"
-#include "foundation/SessionState.h"
 #include "core/ShellServices.h"
-#include "foundation/Texts.h"
 #include "core/clsMRU.h"
 #include "core/frmPpal.h"
 #include "engine/ImageLayer.h"
 #include "engine/Map.h"
 #include "engine/MapLayer.h"
+#include "foundation/Messages.h"
+#include "foundation/RecentDocuments.h"
+#include "foundation/SessionState.h"
+#include "foundation/Texts.h"
+#include "foundation/UserInteraction.h"
 #include "mapview/MapController.h"
 #include "mapview/clsZooms.h"
-#include "foundation/UserInteraction.h"
 #include "project/AddLayers.h"
 #include "project/LayerManagerModel.h"
 #include "project/LayerSettings.h"
@@ -79,8 +79,7 @@ public:
         return window_.dialogs_.Input ? window_.dialogs_.Input(prompt, title, value)
                                       : InputText(prompt, title, value);
     }
-    QString OpenFile(const QString& title, const QString& filter,
-                     const QString& initial) override {
+    QString OpenFile(const QString& title, const QString& filter, const QString& initial) override {
         return window_.OpenFileDialog(title, filter, initial);
     }
     QStringList OpenFiles(const QString& title, const QString& filter,
@@ -115,9 +114,8 @@ QWidget* frmPpal::CreateLayerManager(QWidget* parent) {
             });
     connect(manager, &grdGestor::LegendRowChosen, this,
             [this] { RunCommand(QStringLiteral("layers")); });
-    connect(this, &frmPpal::Retranslated, manager, [manager] {
-        emit manager->Model().headerDataChanged(Qt::Horizontal, 0, 1);
-    });
+    connect(this, &frmPpal::Retranslated, manager,
+            [manager] { emit manager->Model().headerDataChanged(Qt::Horizontal, 0, 1); });
     return manager;
 }
 

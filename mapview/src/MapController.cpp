@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-#include "foundation/SessionState.h"
-#include "foundation/Texts.h"
 #include "engine/Layer.h"
 #include "engine/Map.h"
 #include "engine/Symbol.h"
+#include "foundation/SessionState.h"
+#include "foundation/Texts.h"
 #include "mapview/MapTools.h"
 #include "mapview/Scale.h"
 

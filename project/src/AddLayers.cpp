@@ -4,13 +4,13 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "foundation/PathUtils.h"
-#include "foundation/Texts.h"
-#include "foundation/UserInteraction.h"
 #include "engine/ImageLayer.h"
 #include "engine/LegendPicture.h"
 #include "engine/Map.h"
 #include "engine/MapLayer.h"
+#include "foundation/PathUtils.h"
+#include "foundation/Texts.h"
+#include "foundation/UserInteraction.h"
 #include "project/ImageList.h"
 #include "project/LayerSettings.h"
 #include "project/LayerVisibility.h"

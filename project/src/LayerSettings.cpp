@@ -9,14 +9,14 @@
 #include <gdal.h>
 
 #include "SymbologyKeys.h"
-#include "foundation/PathUtils.h"
-#include "foundation/Texts.h"
-#include "foundation/clsINI.h"
 #include "engine/ImageLayer.h"
 #include "engine/Map.h"
 #include "engine/MapLayer.h"
-#include "project/AddLayers.h"
+#include "foundation/PathUtils.h"
+#include "foundation/Texts.h"
 #include "foundation/UserInteraction.h"
+#include "foundation/clsINI.h"
+#include "project/AddLayers.h"
 #include "project/Project.h"
 #include "project/ProjectDocument.h"
 

@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include <cstdio>
 
 #include "engine/Map.h"
+#include "foundation/Messages.h"
 #include "foundation/PathUtils.h"
 #include "foundation/Settings.h"
 #include "foundation/Texts.h"
@@ -274,8 +274,7 @@ bool OpenProject(ProjectDocument& document, UserInteraction& ui, const QString& 
     const QString ext = GetExtension(path).toLower();
     if ((ext == QLatin1String("zjk") && AppSettings().HabilitarUNZIP) ||
         (ext == QLatin1String("rjk") && AppSettings().HabilitarUNRAR)) {
-        const QString unpacked =
-            archives != nullptr ? archives->Unpack(path, document) : QString();
+        const QString unpacked = archives != nullptr ? archives->Unpack(path, document) : QString();
         if (unpacked.isEmpty()) {
             ui.Notice(GetText(1699));
             return false;

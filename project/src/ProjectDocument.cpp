@@ -8,8 +8,7 @@
 
 namespace korvalen {
 
-ProjectDocument::ProjectDocument(engine::Map* map, QObject* parent)
-    : QObject(parent), map_(map) {
+ProjectDocument::ProjectDocument(engine::Map* map, QObject* parent) : QObject(parent), map_(map) {
     AddKindPictures();
 }
 
@@ -133,8 +132,8 @@ bool ProjectDocument::MoveLayer(int from, int to) {
     if (from == to || At(from) == nullptr || At(to) == nullptr) {
         return false;
     }
-    if (map_ != nullptr && !map_->Layers().MoveTo(static_cast<std::size_t>(from),
-                                                  static_cast<std::size_t>(to))) {
+    if (map_ != nullptr &&
+        !map_->Layers().MoveTo(static_cast<std::size_t>(from), static_cast<std::size_t>(to))) {
         return false;
     }
     auto moved = std::move(layers_[static_cast<std::size_t>(from)]);

@@ -6,10 +6,6 @@
 #include <cmath>
 #include <set>
 
-#include "foundation/PathUtils.h"
-#include "foundation/Settings.h"
-#include "foundation/Texts.h"
-#include "foundation/clsINI.h"
 #include "engine/ClassBreaksRenderer.h"
 #include "engine/DotDensityRenderer.h"
 #include "engine/LabelPlacer.h"
@@ -17,6 +13,10 @@
 #include "engine/LegendPicture.h"
 #include "engine/MapLayer.h"
 #include "engine/ValueMapRenderer.h"
+#include "foundation/PathUtils.h"
+#include "foundation/Settings.h"
+#include "foundation/Texts.h"
+#include "foundation/clsINI.h"
 #include "project/ImageList.h"
 #include "project/LayerRecord.h"
 

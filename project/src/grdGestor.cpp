@@ -1,8 +1,11 @@
 #include "project/grdGestor.h"
 
+#include <QFont>
 #include <QFrame>
 #include <QHeaderView>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 #include "engine/Map.h"
 #include "project/LayerManagerModel.h"
@@ -214,8 +217,8 @@ void grdGestor::mousePressEvent(QMouseEvent* event) {
     const int row = RowAt(pos);
     const int col = columnAt(pos.x());
     pressRow_ = row;
-    pressColumn_ = col == LayerManagerModel::RenderColumn ? QStringLiteral("render")
-                                                          : QStringLiteral("name");
+    pressColumn_ =
+        col == LayerManagerModel::RenderColumn ? QStringLiteral("render") : QStringLiteral("name");
     if (row == 0 || col != LayerManagerModel::NameColumn || !IsLayerRow(row)) {
         event->accept();
         return;

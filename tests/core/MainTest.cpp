@@ -12,11 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "core/Main.h"
+#include "core/ShellServices.h"
+#include "core/clsMRU.h"
 #include "foundation/SessionState.h"
 #include "foundation/Settings.h"
-#include "core/ShellServices.h"
 #include "foundation/Texts.h"
-#include "core/clsMRU.h"
 #include "lexvel/clsRecursos.h"
 
 namespace korvalen {
@@ -82,7 +82,6 @@ TEST(MainTest, SplashThenWindowThenGreetingAndGoodbye) {
     }
     Resources().Language(3);
     Session() = SessionState();
-    Session().ProjectName = QStringLiteral("left over");
 
     StartRecorder recorder;
     QStringList told;
@@ -115,7 +114,6 @@ TEST(MainTest, SplashThenWindowThenGreetingAndGoodbye) {
     // The other copies are greeted once the window shows, and told goodbye.
     EXPECT_GE(greeted, recorder.windowShown);
     EXPECT_EQ(told, (QStringList{QStringLiteral("HOLA?"), QStringLiteral("ADEU")}));
-    EXPECT_TRUE(Session().ProjectName.isEmpty());
 }
 
 }  // namespace

@@ -12,14 +12,14 @@
 
 #include "../project/Fixtures.h"
 #include "ShellFixture.h"
-#include "foundation/SessionState.h"
-#include "foundation/Settings.h"
 #include "core/ShellServices.h"
-#include "foundation/Texts.h"
 #include "core/clsMRU.h"
 #include "engine/Map.h"
+#include "foundation/SessionState.h"
+#include "foundation/Settings.h"
+#include "foundation/Texts.h"
 #include "mapview/MapController.h"
-#include "project/LayerRegistry.h"
+#include "project/ProjectDocument.h"
 
 namespace korvalen {
 namespace {
@@ -51,7 +51,7 @@ TEST_F(ShellTest, CursorOverAQueryableBitmapShowsItsValue) {
     // Not queryable: coordinates only.
     QTest::mouseMove(map, overSeven);
     EXPECT_FALSE(window->CoordinatesText().contains(GetText(1304, 7)));
-    Registry().SetQueryableRaster(Registry().IndexOf(id), true);
+    window->Document().SetQueryableRaster(*window->Document().FindLayer(id), true);
     QTest::mouseMove(map, overSeven + QPoint(1, 0));
     const engine::Point p = map->ToMapPoint((overSeven.x() + 1) * map->TwipsPerPixelX(),
                                             overSeven.y() * map->TwipsPerPixelY());
@@ -85,7 +85,7 @@ TEST_F(ShellTest, OverviewMarksASmallMainViewWithADot) {
     const QString id = AddSquareLayer();
     engine::Map* map = window->Mapa();
     window->RunCommand(QStringLiteral("zoomextension"));
-    Session().ActiveLayer = id;
+    window->Document().SetActiveLayer(window->Document().FindLayer(id));
     window->RunCommand(QStringLiteral("fullview"));
     ASSERT_TRUE(Session().OverviewOn);
     // Bounding box of the red mark on the overview.

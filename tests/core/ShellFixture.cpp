@@ -5,15 +5,15 @@
 #include <gdal.h>
 #include <ogr_api.h>
 
-#include "foundation/SessionState.h"
-#include "foundation/Settings.h"
 #include "core/ShellServices.h"
-#include "foundation/Texts.h"
 #include "core/clsMRU.h"
 #include "engine/Map.h"
+#include "foundation/SessionState.h"
+#include "foundation/Settings.h"
+#include "foundation/Texts.h"
 #include "lexvel/clsRecursos.h"
 #include "project/AddLayers.h"
-#include "project/ProjectHooks.h"
+#include "project/ProjectDocument.h"
 
 namespace korvalen {
 
@@ -47,11 +47,6 @@ void ShellTest::SetUp() {
         return fileAnswer;
     };
     dialogs.About = [] {};
-    // The layer file dialog of the project code.
-    Hooks().ChooseLayerFiles = [this] {
-        ++layerFilesAsked;
-        return layerFiles;
-    };
     window->resize(1000, 700);
     window->show();
     window->Mapa()->SetBackgroundDrawing(false);
@@ -59,7 +54,7 @@ void ShellTest::SetUp() {
 }
 
 void ShellTest::TearDown() {
-    Session().Modified = false;
+    window->Document().SetModified(false);
     window.reset();
 }
 
@@ -98,7 +93,8 @@ QString ShellTest::WriteSquares(const QString& name,
 }
 
 QString ShellTest::AddLayer(const QString& path) {
-    const QString id = AddLayerFromFile(path);
+    const LayerRecord* record = AddLayerFromFile(window->Document(), window->Interaction(), path);
+    const QString id = record != nullptr ? record->id : QString();
     Redraw();
     return id;
 }

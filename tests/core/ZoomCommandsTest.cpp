@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "ShellFixture.h"
-#include "foundation/SessionState.h"
 #include "core/ShellServices.h"
 #include "engine/Map.h"
+#include "foundation/SessionState.h"
 #include "mapview/MapController.h"
 #include "mapview/Scale.h"
 
@@ -73,7 +73,8 @@ TEST_F(ZoomCommandsTest, ActiveLayerAndSelection) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         window->RunCommand(QStringLiteral("zoomextension"));
-        Session().ActiveLayer = c.hasActive ? small : QString();
+        window->Document().SetActiveLayer(
+            window->Document().FindLayer(c.hasActive ? small : QString()));
         Services().SelectionExtent = [&c] { return c.selection; };
         const engine::Rectangle before = map->Extent();
         window->RunCommand(QString::fromLatin1(c.command));
@@ -100,7 +101,7 @@ TEST_F(ZoomCommandsTest, PanToSelectionKeepsTheScale) {
 }
 
 TEST_F(ZoomCommandsTest, LeftClickOnTheOverviewCentresTheMainMap) {
-    Session().ActiveLayer = big;
+    window->Document().SetActiveLayer(window->Document().FindLayer(big));
     window->RunCommand(QStringLiteral("fullview"));
     ASSERT_TRUE(Session().OverviewOn);
     window->Tools().ZoomToScale(5000);

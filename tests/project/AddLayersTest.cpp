@@ -8,15 +8,15 @@
 
 #include "Fixtures.h"
 #include "ProjectTestBase.h"
-#include "foundation/SessionState.h"
-#include "foundation/Texts.h"
 #include "engine/ImageLayer.h"
 #include "engine/MapLayer.h"
+#include "foundation/SessionState.h"
+#include "foundation/Texts.h"
 #include "project/AddLayers.h"
 #include "project/ImageList.h"
 #include "project/LayerCommands.h"
-#include "project/ProjectDocument.h"
 #include "project/LayerSettings.h"
+#include "project/ProjectDocument.h"
 #include "project/frmCAD.h"
 
 namespace projecttest {

@@ -36,8 +36,7 @@ QStringList TestInteraction::OpenFiles(const QString&, const QString&, const QSt
     return layerFiles;
 }
 
-QString TestInteraction::SaveFile(const QString&, const QString&, const QString&,
-                                  const QString&) {
+QString TestInteraction::SaveFile(const QString&, const QString&, const QString&, const QString&) {
     projectDialogs << QStringLiteral("save");
     return projectFile;
 }
@@ -68,9 +67,8 @@ void ProjectTestBase::SetUp() {
         enableCalls_ << true;
         ++pointerTool_;
     });
-    QObject::connect(doc_.get(), &ProjectDocument::projectLoaded, [this](const QString&, bool) {
-        enableCalls_ << (doc_->Count() > 0);
-    });
+    QObject::connect(doc_.get(), &ProjectDocument::projectLoaded,
+                     [this](const QString&, bool) { enableCalls_ << (doc_->Count() > 0); });
     QObject::connect(doc_.get(), &ProjectDocument::projectClosed,
                      [this] { enableCalls_ << false; });
     QObject::connect(doc_.get(), &ProjectDocument::layerRemoving,

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "engine/Map.h"
+#include "foundation/Messages.h"
 #include "foundation/ScriptedInteraction.h"
 #include "project/Project.h"
 #include "project/ProjectDocument.h"
@@ -30,8 +31,8 @@ public:
     QStringList boxes;                                // message boxes shown
     std::deque<QMessageBox::StandardButton> answers;  // answers to boxes
     std::deque<int> cadAnswers;
-    QStringList layerFiles;     // the open-layer dialog's answer
-    QString projectFile;        // the project file dialogs' answer
+    QStringList layerFiles;      // the open-layer dialog's answer
+    QString projectFile;         // the project file dialogs' answer
     QStringList projectDialogs;  // "open" / "save" for each project file dialog
     QString projectName = korvalen::InputCancelled();
 
@@ -86,11 +87,11 @@ protected:
     QStringList& boxes_ = ui_.boxes;
     std::deque<QMessageBox::StandardButton>& answers_ = ui_.answers;
     std::deque<int>& cadAnswers_ = ui_.cadAnswers;
-    QStringList commands_;      // "layers" for each legend row chosen
-    QStringList statuses_;      // status messages
-    QList<bool> enableCalls_;   // whether the layer commands would be enabled, as news came
-    int pointerTool_ = 0;       // times the pointer tool would be made current
-    QStringList removing_;      // layers announced as going
+    QStringList commands_;     // "layers" for each legend row chosen
+    QStringList statuses_;     // status messages
+    QList<bool> enableCalls_;  // whether the layer commands would be enabled, as news came
+    int pointerTool_ = 0;      // times the pointer tool would be made current
+    QStringList removing_;     // layers announced as going
     korvalen::ProjectArchives* archives_ = nullptr;
 };
 

@@ -5,17 +5,17 @@
 
 #include "Fixtures.h"
 #include "ProjectTestBase.h"
-#include "foundation/SessionState.h"
 #include "engine/ClassBreaksRenderer.h"
 #include "engine/DotDensityRenderer.h"
 #include "engine/LabelPlacer.h"
 #include "engine/LabelRenderer.h"
 #include "engine/MapLayer.h"
 #include "engine/ValueMapRenderer.h"
+#include "foundation/SessionState.h"
 #include "project/AddLayers.h"
-#include "project/ProjectDocument.h"
 #include "project/LayerSettings.h"
 #include "project/Project.h"
+#include "project/ProjectDocument.h"
 #include "project/RenderProject.h"
 
 namespace projecttest {
@@ -66,8 +66,7 @@ TEST_F(SampleProjectTest, OpensWithEveryLayerKind) {
     EXPECT_GT(*value, 1000);
     EXPECT_EQ(Layer(QStringLiteral("pobles (1)"))->hotField, QStringLiteral("WEB"));
     EXPECT_EQ(Layer(QStringLiteral("carreteres (1)"))->maxScale, 150000);
-    EXPECT_EQ(Layer(QStringLiteral("pobles (1)"))->legend.Value(3),
-              QStringLiteral("Més de 6.000"));
+    EXPECT_EQ(Layer(QStringLiteral("pobles (1)"))->legend.Value(3), QStringLiteral("Més de 6.000"));
 }
 
 TEST_F(SampleProjectTest, TownsBringTheirLookFromTheirDocumentationFile) {
