@@ -213,7 +213,7 @@ bool LoadProject(ProjectDocument& document, UserInteraction& ui, const QString& 
             continue;
         }
         if (!ReadLayerSettings(document, ini, *record, layerFile, *version)) {
-            document.RemoveLayer(*record, true);
+            RemoveLayer(document, *record, true);
             ui.Notice(GetText(1697, layerFile));
         }
     }
@@ -234,6 +234,8 @@ bool LoadProject(ProjectDocument& document, UserInteraction& ui, const QString& 
         document.SetIdentity(file, name, tag);
     }
     document.EnsureActiveLayer();
+    // The layers' legends were read after they joined the list.
+    emit document.layersChanged();
     if (map != nullptr) {
         map->Refresh();
     }

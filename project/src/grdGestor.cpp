@@ -195,7 +195,7 @@ void grdGestor::PlaceDropMarker(const QPoint& viewportPos) {
         y = rowViewportPosition(target - 1);
     } else {
         const int next = LayerRowBelow(target);
-        edgeRow = next == 0 ? rowCount() : next - 1;
+        edgeRow = next == 0 ? Rows() : next - 1;
         while (edgeRow > target && isRowHidden(edgeRow - 1)) {
             --edgeRow;
         }

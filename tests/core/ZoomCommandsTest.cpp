@@ -12,6 +12,7 @@
 #include "foundation/SessionState.h"
 #include "mapview/MapController.h"
 #include "mapview/Scale.h"
+#include "project/ProjectDocument.h"
 
 namespace korvalen {
 namespace {

@@ -133,7 +133,7 @@ TEST_F(AddLayersTest, DrawingsAskTheirKindUnlessGiven) {
 
 TEST_F(AddLayersTest, DocumentationFileSwitchesOnOnlyWithinTheScaleRange) {
     ASSERT_FALSE(AddLayerFromFile(MakeLines(QStringLiteral("roads"))).isEmpty());
-    Session().CurrentScale = 25000;
+    doc_->ApplyScale(25000);
     struct Case {
         const char* name;
         QByteArray keys;

@@ -19,11 +19,12 @@ using namespace korvalen;
 
 class DocumentTest : public ProjectFileTest {
 protected:
-    // A project whose zones are switched on, with the extent 0 … 4000 wide: at
-    // the test map's 400 pixels, about 1:38,000.
+    // A project whose zones are switched on, with the extent 1 … 4001 wide (a
+    // left edge of 0 would stand for the full extent): at the test map's 400
+    // pixels, about 1:38,000.
     QString WideProject(const char* scaleKey) {
         QStringList lines = {
-            "[Projecte]", "Tipus=PJK11", "NumCapes=1",           "XMin=0",   "XMax=4000", "YMin=0",
+            "[Projecte]", "Tipus=PJK11", "NumCapes=1",           "XMin=1",   "XMax=4001", "YMin=0",
             "YMax=3000",  "[Capa0]",     "Arxiu=data/zones.shp", "Visible=1"};
         if (scaleKey != nullptr) {
             lines << QString::fromLatin1(scaleKey);
