@@ -318,11 +318,9 @@ void frmPpal::AskProjectName() {
     if (answer == InputCancelled()) {
         return;
     }
+    // The document's news of the new name greets the other copies.
     document_->SetName(answer);
     setWindowTitle(MainCaption(answer, true));
-    if (Services().TellCopies) {
-        Services().TellCopies(QStringLiteral("HOLA"));
-    }
 }
 
 void frmPpal::RunRecentProject(int n) {
