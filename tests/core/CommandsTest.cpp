@@ -71,14 +71,16 @@ TEST_F(CommandsTest, NewClosesAsksTheNameAndOffersLayers) {
     answer = QMessageBox::Cancel;
     window->RunCommand(QStringLiteral("new"));
     EXPECT_EQ(window->Mapa()->Layers().Count(), 1u);
-    EXPECT_EQ(layerFilesAsked, 0);
+    EXPECT_TRUE(opened.empty());
 
     answer = QMessageBox::No;
     input = QStringLiteral("Valley");
-    layerFiles = {WriteSquares(QStringLiteral("fresh"), {{0.0, 0.0, 10.0}})};
+    openAnswers = {WriteSquares(QStringLiteral("fresh"), {{0.0, 0.0, 10.0}})};
     window->RunCommand(QStringLiteral("new"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Valley - Korvalen 1.0 LT"));
-    EXPECT_EQ(layerFilesAsked, 1);
+    // The layer file dialog is one of the window's file dialogs.
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].title, GetText(1682));
     ASSERT_EQ(window->Mapa()->Layers().Count(), 1u);
     EXPECT_EQ(window->Mapa()->Layers().Item(0)->Name, "fresh (1)");
     EXPECT_EQ(window->Document().FindLayer(QStringLiteral("old (1)")), nullptr);

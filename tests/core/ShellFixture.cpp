@@ -33,14 +33,10 @@ void ShellTest::SetUp() {
         return answer;
     };
     dialogs.Input = [this](const QString&, const QString&, const QString&) { return input; };
-    // The project and layer file dialogs are told apart by their titles.
+    // The project file dialogs are told apart by their titles.
     dialogs.OpenFile = [this](const QString& title, const QString&, const QString&) {
         if (title == GetText(1685)) {
             projectFilesAsked << false;
-        }
-        if (title == GetText(1682)) {
-            ++layerFilesAsked;
-            return layerFiles.value(0);
         }
         return fileAnswer;
     };

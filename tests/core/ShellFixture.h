@@ -37,8 +37,6 @@ protected:
     QString input;
     QString fileAnswer;
     QList<bool> projectFilesAsked;  // project file dialogs (true: save)
-    int layerFilesAsked = 0;        // open-layer dialogs
-    QStringList layerFiles;         // their answer
 };
 
 }  // namespace korvalen
