@@ -15,8 +15,10 @@
 #include "foundation/Messages.h"
 #include "foundation/SessionState.h"
 #include "foundation/Settings.h"
+#include "foundation/UserInteraction.h"
 #include "project/AddLayers.h"
 #include "project/ProjectDocument.h"
+#include "project/frmCAD.h"
 
 namespace korvalen {
 
@@ -31,6 +33,39 @@ void KeepRunning(int ms) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
 }
+
+// What the project code asks during a picture run, answered as below.
+class UnattendedInteraction : public UserInteraction {
+public:
+    void Notice(const QString& text) override { qWarning("%s", qUtf8Printable(text)); }
+    void NotAvailable() override {}
+    QMessageBox::StandardButton Ask(const QString& text, const QString&,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::Icon) override {
+        qWarning("%s", qUtf8Printable(text));
+        if (buttons.testFlag(QMessageBox::No)) {
+            return QMessageBox::No;
+        }
+        for (const auto button : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::Cancel}) {
+            if (buttons.testFlag(button)) {
+                return button;
+            }
+        }
+        return QMessageBox::NoButton;
+    }
+    QString Input(const QString&, const QString&, const QString&) override {
+        return InputCancelled();
+    }
+    QString OpenFile(const QString&, const QString&, const QString&) override { return {}; }
+    QStringList OpenFiles(const QString&, const QString&, const QString&) override { return {}; }
+    QString SaveFile(const QString&, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    int Exec(QDialog& dialog) override {
+        return qobject_cast<frmCAD*>(&dialog) != nullptr ? static_cast<int>(CadPoints)
+                                                         : static_cast<int>(QDialog::Rejected);
+    }
+};
 
 // A picture run has nobody to answer: questions take their safe answer
 // (No, else the first button), file dialogs are cancelled, drawings open
@@ -56,6 +91,7 @@ void AnswerUnattended(frmPpal& window) {
     dialogs.OpenFile = [](const QString&, const QString&, const QString&) { return QString(); };
     dialogs.SaveFile = dialogs.OpenFile;
     dialogs.About = [] {};
+    window.SetInteraction(std::make_unique<UnattendedInteraction>());
 }
 
 // Adds files and folders as if dropped on the map, then switches on the new

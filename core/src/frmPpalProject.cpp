@@ -119,6 +119,12 @@ QWidget* frmPpal::CreateLayerManager(QWidget* parent) {
     return manager;
 }
 
+void frmPpal::SetInteraction(std::unique_ptr<UserInteraction> interaction) {
+    if (interaction) {
+        interaction_ = std::move(interaction);
+    }
+}
+
 void frmPpal::PrepareManagerMenu(const LayerRecord* record) {
     if (record == nullptr) {
         return;

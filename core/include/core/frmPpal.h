@@ -133,6 +133,9 @@ public:
     // The open project, and what the project code asks the user through.
     ProjectDocument& Document() const { return *document_; }
     UserInteraction& Interaction() const { return *interaction_; }
+    // Replaces what the project code asks the user through (a picture run
+    // answers by itself).
+    void SetInteraction(std::unique_ptr<UserInteraction> interaction);
     clsZooms& Zooms() const { return *cZooms_; }
     QStatusBar* StatusBar() const { return stBar_; }
 
