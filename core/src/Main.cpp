@@ -16,9 +16,8 @@
 #include "foundation/SessionState.h"
 #include "foundation/Settings.h"
 #include "project/AddLayers.h"
-#include "project/LayerCommands.h"
-#include "project/LayerRegistry.h"
-#include "project/ProjectHooks.h"
+#include "project/ProjectDocument.h"
+#include "project/frmCAD.h"
 
 namespace korvalen {
 
@@ -50,41 +49,44 @@ public:
         qWarning("%s", qUtf8Printable(text));
         return ScriptedInteraction::Ask(text, title, buttons, icon);
     }
+    // Drawings open with the CAD dialog's preselected kind.
+    int Exec(QDialog& dialog) override {
+        ScriptedInteraction::Exec(dialog);
+        return qobject_cast<frmCAD*>(&dialog) != nullptr ? static_cast<int>(CadPoints)
+                                                         : static_cast<int>(QDialog::Rejected);
+    }
 };
 
 void AnswerUnattended(frmPpal& window) {
     window.SetInteraction(std::make_unique<UnattendedInteraction>());
-    // Drawings open with the CAD dialog's preselected kind.
-    Hooks().ChooseCadType = [] { return static_cast<int>(CadPoints); };
-    Hooks().ChooseLayerFiles = [] { return QStringList(); };
-    Hooks().ChooseProjectFile = [](bool) { return QString(); };
 }
 
 // Adds files and folders as if dropped on the map, then switches on the new
 // layers, which start hidden, so that what was asked for is drawn. Layers of
 // a project keep the visibility the project gives them.
 void AddShownLayers(frmPpal& window, const QStringList& paths) {
-    const LayerRegistry& registry = Registry();
+    ProjectDocument& document = window.Document();
     for (const QString& path : paths) {
-        const int before = registry.Count();
-        const QString projectBefore = Session().ProjectPath;
+        const int before = document.Count();
+        const QString projectBefore = document.Path();
         if (IsProjectFile(path)) {
             // What the command line added so far is nothing the user would
             // be asked to save before another project opens.
-            Session().Modified = false;
+            document.SetModified(false);
         }
         window.AddPaths({path});
-        if (Session().ProjectPath != projectBefore) {
+        if (document.Path() != projectBefore) {
             continue;
         }
-        QStringList hidden;
-        for (int n = before + 1; n <= registry.Count(); ++n) {
-            if (!registry.Record(n)->visible) {
-                hidden << registry.Record(n)->id;
+        // The new layers lie on top; switched on in the order they came.
+        QVector<LayerRecord*> hidden;
+        for (int position = document.Count() - before - 1; position >= 0; --position) {
+            if (!document.At(position)->visible) {
+                hidden << document.At(position);
             }
         }
-        for (const QString& id : std::as_const(hidden)) {
-            ToggleLayerVisibility(id);
+        for (LayerRecord* record : std::as_const(hidden)) {
+            document.SwitchVisibility(*record);
         }
     }
     window.RunCommand(QStringLiteral("zoomextension"));
@@ -115,11 +117,7 @@ int Main(const StartOptions& options) {
     if (!options.screenshot.isEmpty()) {
         AnswerUnattended(*window);
     }
-    session.ProjectName.clear();
-    session.ProjectTag.clear();
-    session.ProjectPath.clear();
     session.SelectionLayer.clear();
-    session.Modified = false;
     session.InfoOn = false;
     session.InfoWindowOpen = false;
     window->RefreshRecentMenu();
@@ -146,7 +144,7 @@ int Main(const StartOptions& options) {
     if (!options.screenshot.isEmpty()) {
         window->FinishDrawing();
         const bool saved = SaveScreenshot(*window, options.screenshot);
-        session.Modified = false;  // a picture run keeps nothing to save
+        window->Document().SetModified(false);  // a picture run keeps nothing to save
         window->close();
         return saved ? 0 : 1;
     }

@@ -3,17 +3,17 @@
 #include "engine/ImageLayer.h"
 #include "engine/MapLayer.h"
 #include "project/AddLayers.h"
-#include "project/LayerRegistry.h"
 #include "project/LayerSettings.h"
+#include "project/ProjectDocument.h"
 
 namespace korvalen {
 
 std::optional<QString> MainMapQueries::RasterValueAt(const engine::Point& point) {
-    const int n = Registry().QueryableRaster();
-    if (n == 0) {
+    LayerRecord* raster = document_.QueryableRaster();
+    if (raster == nullptr) {
         return std::nullopt;
     }
-    const auto value = ReadValueAt(n, point.X, point.Y);
+    const auto value = ReadValueAt(*raster, point.X, point.Y);
     if (!value) {
         return std::nullopt;
     }
@@ -25,10 +25,9 @@ std::optional<engine::Rectangle> MainMapQueries::SelectionExtent() {
 }
 
 std::unique_ptr<engine::Layer> MainMapQueries::OverviewLayerFor(const QString& name) {
-    LayerRegistry& registry = Registry();
-    const LayerRecord* record = registry.Find(name);
-    const engine::Layer* source = registry.MapLayerOf(name);
-    if (record == nullptr || source == nullptr) {
+    const LayerRecord* record = document_.FindLayer(name);
+    const engine::Layer* source = record != nullptr ? record->layer : nullptr;
+    if (source == nullptr) {
         return nullptr;
     }
     const QString dataSource = DataSourceText(record->file, record->cadType);

@@ -35,11 +35,14 @@
 #include "foundation/SystemUtils.h"
 #include "foundation/Texts.h"
 #include "foundation/TranslateForm.h"
+#include "foundation/UserInteraction.h"
+#include "foundation/WidgetInteraction.h"
 #include "mapview/MapController.h"
 #include "mapview/MapTools.h"
 #include "mapview/MapViewQueries.h"
 #include "mapview/Scale.h"
 #include "mapview/clsZooms.h"
+#include "project/ProjectDocument.h"
 #include "project/grdGestor.h"
 
 namespace korvalen {
@@ -106,7 +109,8 @@ QString ParseCommandLine(const QString& arguments, const QString& programFolder)
     return ResolveArgument(path, programFolder);
 }
 
-frmPpal::frmPpal(QWidget* parent) : QMainWindow(parent) {
+frmPpal::frmPpal(QWidget* parent)
+    : QMainWindow(parent), interaction_(std::make_unique<WidgetInteraction>(this)) {
     setObjectName(QStringLiteral("frmPpal"));
     setProperty("VALMORA_KORVALEN_APLICACIO", 1);
     BuildControls();
@@ -131,7 +135,6 @@ frmPpal::frmPpal(QWidget* parent) : QMainWindow(parent) {
         splitLeft_ = std::max(60, std::min(left, width - 120));
         ModificarTamany();
     });
-    SetInteraction(nullptr);
     BuildBars();
     BuildStatusBar();
     WireMaps();
@@ -252,9 +255,8 @@ void frmPpal::BuildStatusBar() {
 }
 
 void frmPpal::UpdateCaption() {
-    const SessionState& session = Session();
-    const bool named = !session.ProjectPath.isEmpty() || !session.ProjectName.isEmpty();
-    setWindowTitle(MainCaption(session.ProjectName, named));
+    const bool named = !document_->Path().isEmpty() || !document_->Name().isEmpty();
+    setWindowTitle(MainCaption(document_->Name(), named));
 }
 
 // --- layout -------------------------------------------------------------

@@ -28,8 +28,9 @@
 #include "mapview/clsZooms.h"
 #include "project/AddLayers.h"
 #include "project/LayerCommands.h"
-#include "project/LayerRegistry.h"
 #include "project/Project.h"
+#include "project/ProjectCommands.h"
+#include "project/ProjectDocument.h"
 
 namespace korvalen {
 
@@ -82,31 +83,17 @@ void frmPpal::RunPopupCommand(const QString& popup, const QString& key) {
 
 void frmPpal::RegisterCommands() {
     RegisterProjectCommands();
-    RegisterLayerCommands();
     RegisterViewCommands();
     RegisterSelectionCommands();
     RegisterToolsCommands();
     RegisterUnbuiltCommands();
 }
 
-// The keys from "new" to "import71".
+// The keys from "new" to "import71" that are not the project's own: the
+// recent projects, picture export and import.
 void frmPpal::RegisterProjectCommands() {
+    korvalen::RegisterProjectCommands(commands_, *document_, interaction_);
     CommandRegistry& c = commands_;
-    c.Register(QStringLiteral("new"), [this] {
-        if (ConfirmCloseProject()) {
-            CloseCurrentProject();
-            AskProjectName();
-            AddLayersDialog(this);
-        }
-    });
-    c.Register(QStringLiteral("open"), [] { OpenProject(QString()); });
-    c.Register(QStringLiteral("close"), [this] {
-        if (ConfirmCloseProject()) {
-            CloseCurrentProject();
-        }
-    });
-    c.Register(QStringLiteral("save"), [] { SaveProjectCommand(false); });
-    c.Register(QStringLiteral("saveas"), [] { SaveProjectCommand(true); });
     c.Register(QStringLiteral("zjk"), [this] { ZjkCommand(); });
     for (int n = 0; n <= 9; ++n) {
         c.Register(QStringLiteral("mru%1").arg(n), [this, n] { RunRecentProject(n); });
@@ -120,25 +107,6 @@ void frmPpal::RegisterProjectCommands() {
     c.Register(QStringLiteral("import71"), [this] { Import71Command(); });
 }
 
-// The keys from "add" to "expandnone".
-void frmPpal::RegisterLayerCommands() {
-    CommandRegistry& c = commands_;
-    c.Register(QStringLiteral("add"), [this] { AddLayersDialog(this); });
-    c.Register(QStringLiteral("remove"), [] { RemoveActiveLayer(); });
-    c.Register(QStringLiteral("visible"), [] {
-        if (const QString active = Session().ActiveLayer; !active.isEmpty()) {
-            ToggleLayerVisibility(active);
-        }
-    });
-    c.Register(QStringLiteral("expand"), [] {
-        if (const QString active = Session().ActiveLayer; !active.isEmpty()) {
-            Registry().ToggleExpanded(active);
-        }
-    });
-    c.Register(QStringLiteral("expandall"), [] { Registry().SetAllExpanded(true); });
-    c.Register(QStringLiteral("expandnone"), [] { Registry().SetAllExpanded(false); });
-}
-
 // The keys from "arrow" to "name".
 void frmPpal::RegisterViewCommands() {
     CommandRegistry& c = commands_;
@@ -150,7 +118,8 @@ void frmPpal::RegisterViewCommands() {
     }
     c.Register(QStringLiteral("panto"), [this] { tools_->PanToSelection(); });
     c.Register(QStringLiteral("zoomextension"), [this] { tools_->ZoomFullExtent(); });
-    c.Register(QStringLiteral("zoomactive"), [this] { tools_->ZoomActiveLayer(); });
+    c.Register(QStringLiteral("zoomactive"),
+               [this] { tools_->ZoomActiveLayer(document_->ActiveId()); });
     c.Register(QStringLiteral("zoomselection"), [this] { tools_->ZoomSelection(); });
     c.Register(QStringLiteral("zoomprevious"), [this] {
         Zooms().ZoomPrevious();
@@ -205,7 +174,7 @@ void frmPpal::RegisterToolsCommands() {
     });
     c.Register(QStringLiteral("help"), [this] { HelpCommand(); });
     c.Register(QStringLiteral("quit"), [this] { close(); });
-    c.Register(QStringLiteral("about"), [this] { ShowAboutBox(*interaction_, this); });
+    c.Register(QStringLiteral("about"), [this] { ShowAboutBox(interaction_, this); });
 }
 
 // Commands whose feature is not in the program yet. Each one gives the "not
@@ -219,12 +188,12 @@ void frmPpal::RegisterUnbuiltCommands() {
         c.Register(QString::fromLatin1(key), notAvailable);
     }
     c.Register(QStringLiteral("properties"), [this] {
-        if (!Session().ActiveLayer.isEmpty()) {
+        if (document_->ActiveLayer() != nullptr) {
             NotAvailable();
         }
     });
     c.Register(QStringLiteral("layers"), [this] {
-        if (!Session().ActiveLayer.isEmpty()) {
+        if (document_->ActiveLayer() != nullptr) {
             NotAvailable();
         }
     });
@@ -236,7 +205,7 @@ void frmPpal::RegisterUnbuiltCommands() {
         });
     }
     c.Register(QStringLiteral("selall"), [this] {
-        if (Session().ActiveLayer.isEmpty()) {
+        if (document_->ActiveLayer() == nullptr) {
             Notice(GetText(1711));
         } else {
             NotAvailable();
@@ -253,14 +222,14 @@ void frmPpal::ChooseTool(const QString& key, int code) {
 void frmPpal::AskProjectName() {
     const QString prompt = GetText(1668);
     const QString title = GetText(1669);
-    const QString current = Session().ProjectName;
-    const QString answer = interaction_->Input(prompt, title, current);
+    const QString current = document_->Name();
+    const QString answer = interaction_.Input(prompt, title, current);
     if (answer == InputCancelled()) {
         return;
     }
-    Session().ProjectName = answer;
+    // The document's news of the new name greets the other copies.
+    document_->SetName(answer);
     setWindowTitle(MainCaption(answer, true));
-    emit TellCopies(QStringLiteral("HOLA"));
 }
 
 void frmPpal::RunRecentProject(int n) {
@@ -269,7 +238,8 @@ void frmPpal::RunRecentProject(int n) {
     // operation asks for the file. An opening the user cancelled keeps the
     // entry.
     bool cancelled = false;
-    if (!OpenProject(list.Item(n + 1), &cancelled) && !cancelled && list.Remove(n + 1)) {
+    if (!OpenProject(*document_, interaction_, list.Item(n + 1), &cancelled) && !cancelled &&
+        list.Remove(n + 1)) {
         RefreshRecentMenu();
     }
 }
@@ -355,18 +325,19 @@ void frmPpal::TipCommand() {
 }
 
 void frmPpal::FullViewCommand() {
-    SessionState& session = Session();
-    const QString active = session.ActiveLayer;
+    const QString active = document_->ActiveId();
     ViewState& view = tools_->View();
     const bool sameLayer = !active.isEmpty() && view.OverviewOn &&
                            active.compare(tools_->OverviewLayer(), Qt::CaseInsensitive) == 0;
     view.OverviewOn = tools_->ShowOverview(sameLayer ? QString() : active);
+    document_->Panels().overviewLayer = tools_->OverviewLayer();
     ModificarTamany();
 }
 
 void frmPpal::ShowLayersCommand() {
     SessionState& session = Session();
     session.LayerManagerOn = !session.LayerManagerOn;
+    document_->Panels().layerManager = session.LayerManagerOn;
     SetButtonPressed(QStringLiteral("showlayers"), session.LayerManagerOn);
     ModificarTamany();
 }
@@ -391,9 +362,9 @@ void frmPpal::ZjkCommand() {
 }
 
 void frmPpal::SaveBmpCommand() {
-    const QString file = SaveFileDialog(
-        GetText(1701), Filter(72, " (*.bmp)|*.bmp"),
-        PictureFileName(Session().ProjectName, QStringLiteral("bmp")), QStringLiteral("bmp"));
+    const QString file = SaveFileDialog(GetText(1701), Filter(72, " (*.bmp)|*.bmp"),
+                                        PictureFileName(document_->Name(), QStringLiteral("bmp")),
+                                        QStringLiteral("bmp"));
     if (file.isEmpty()) {
         return;
     }
@@ -405,9 +376,9 @@ void frmPpal::SaveBmpCommand() {
 void frmPpal::SaveEmfCommand() {
     // The vector picture is written as SVG, the metafile of this desktop; a
     // name ending in ".emf" would promise a format the file does not have.
-    const QString file = SaveFileDialog(
-        GetText(1702), Filter(83, " (*.svg)|*.svg"),
-        PictureFileName(Session().ProjectName, QStringLiteral("svg")), QStringLiteral("svg"));
+    const QString file = SaveFileDialog(GetText(1702), Filter(83, " (*.svg)|*.svg"),
+                                        PictureFileName(document_->Name(), QStringLiteral("svg")),
+                                        QStringLiteral("svg"));
     if (file.isEmpty()) {
         return;
     }
@@ -492,7 +463,7 @@ void frmPpal::HelpCommand() {
 void frmPpal::OpenCommandLineProject() {
     const QString path = Session().CommandLinePath;
     if (!path.isEmpty()) {
-        OpenProject(path);
+        OpenProject(*document_, interaction_, path);
     }
 }
 

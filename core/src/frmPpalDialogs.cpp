@@ -8,31 +8,32 @@
 namespace korvalen {
 
 void frmPpal::SetInteraction(std::unique_ptr<UserInteraction> interaction) {
-    interaction_ = interaction ? std::move(interaction) : std::make_unique<WidgetInteraction>(this);
+    interaction_.SetTarget(interaction ? std::move(interaction)
+                                       : std::make_unique<WidgetInteraction>(this));
 }
 
 void frmPpal::Notice(const QString& text) {
-    interaction_->Notice(text);
+    interaction_.Notice(text);
 }
 
 void frmPpal::NotAvailable() {
-    interaction_->NotAvailable();
+    interaction_.NotAvailable();
 }
 
 QMessageBox::StandardButton frmPpal::Ask(const QString& text, const QString& title,
                                          QMessageBox::StandardButtons buttons,
                                          QMessageBox::Icon icon) {
-    return interaction_->Ask(text, title, buttons, icon);
+    return interaction_.Ask(text, title, buttons, icon);
 }
 
 QString frmPpal::OpenFileDialog(const QString& title, const QString& filter,
                                 const QString& initial) {
-    return interaction_->OpenFile(title, filter, initial);
+    return interaction_.OpenFile(title, filter, initial);
 }
 
 QString frmPpal::SaveFileDialog(const QString& title, const QString& filter, const QString& initial,
                                 const QString& defaultExtension) {
-    return interaction_->SaveFile(title, filter, initial, defaultExtension);
+    return interaction_.SaveFile(title, filter, initial, defaultExtension);
 }
 
 }  // namespace korvalen

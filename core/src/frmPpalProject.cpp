@@ -1,4 +1,4 @@
-// The main window's ties to the map tools, the layer registry, the layer
+// The main window's ties to the map tools, the project document, the layer
 // manager and the project file.
 #include <QAction>
 #include <QComboBox>
@@ -17,34 +17,38 @@
 #include "foundation/SessionState.h"
 #include "foundation/Settings.h"
 #include "foundation/Texts.h"
+#include "foundation/UserInteraction.h"
 #include "mapview/MapController.h"
 #include "mapview/Scale.h"
 #include "mapview/clsZooms.h"
 #include "project/AddLayers.h"
-#include "project/LayerCommands.h"
-#include "project/LayerRegistry.h"
+#include "project/LayerManagerModel.h"
 #include "project/LayerSettings.h"
 #include "project/Project.h"
-#include "project/ProjectHooks.h"
+#include "project/ProjectDocument.h"
 #include "project/grdGestor.h"
 
 namespace korvalen {
 
 QWidget* frmPpal::CreateLayerManager(QWidget* parent) {
-    auto* manager = new grdGestor(parent);
+    document_ = std::make_unique<ProjectDocument>(mapa_);
+    auto* manager = new grdGestor(*document_, parent);
     manager->setObjectName(QStringLiteral("grdGestor"));
     connect(manager, &grdGestor::LayerMenuRequested, this,
-            [this](const QString& layer, const QPoint& globalPos) {
+            [this](LayerRecord* layer, const QPoint& globalPos) {
                 PrepareManagerMenu(layer);
                 if (QMenu* menu = Popup(kManagerPopup)) {
                     menu->popup(globalPos);
                 }
             });
+    connect(manager, &grdGestor::LegendRowChosen, this,
+            [this] { RunCommand(QStringLiteral("layers")); });
+    connect(this, &frmPpal::Retranslated, manager,
+            [manager] { emit manager->Model().headerDataChanged(Qt::Horizontal, 0, 1); });
     return manager;
 }
 
-void frmPpal::PrepareManagerMenu(const QString& layer) {
-    const LayerRecord* record = Registry().Find(layer);
+void frmPpal::PrepareManagerMenu(const LayerRecord* record) {
     if (record == nullptr) {
         return;
     }
@@ -59,34 +63,32 @@ void frmPpal::PrepareManagerMenu(const QString& layer) {
 }
 
 QString frmPpal::LayerDisplayName(const QString& layer) const {
-    return Registry().DisplayNameOf(layer);
+    const LayerRecord* record = document_->FindLayer(layer);
+    return record != nullptr ? record->displayName : QString();
 }
 
 bool frmPpal::ConfirmCloseProject() {
     // A save that fails keeps the project open, so nothing the user asked to
     // keep is lost.
-    return QuerySaveChanges();
+    return QuerySaveChanges(*document_, interaction_);
 }
 
 void frmPpal::CloseCurrentProject() {
-    CloseProject();
+    CloseProject(*document_);
 }
 
 bool frmPpal::ActiveLayerIsVector() const {
-    const QString active = Session().ActiveLayer;
-    if (active.isEmpty()) {
-        return false;
-    }
-    const engine::Layer* layer = Registry().MapLayerOf(active);
-    return layer != nullptr && layer->LayerType() == static_cast<int>(engine::LayerKind::Vector);
+    const LayerRecord* active = document_->ActiveLayer();
+    return active != nullptr && active->layer != nullptr &&
+           active->layer->LayerType() == static_cast<int>(engine::LayerKind::Vector);
 }
 
 void frmPpal::AddDroppedFiles(const QStringList& files) {
-    korvalen::AddDroppedFiles(files);
+    korvalen::AddDroppedFiles(*document_, interaction_, files);
 }
 
 void frmPpal::WireMaps() {
-    mapQueries_ = std::make_unique<MainMapQueries>();
+    mapQueries_ = std::make_unique<MainMapQueries>(*document_);
     tools_ = std::make_unique<MapController>(mapa_, mapVista_, mapQueries_.get());
     MapController* tools = tools_.get();
     connect(tools, &MapController::statusMessage, this,
@@ -97,7 +99,7 @@ void frmPpal::WireMaps() {
             const QSignalBlocker quiet(cboEscala_);
             cboEscala_->setEditText(FormatScale(scale));
         }
-        ApplyScaleVisibility();
+        document_->ApplyScale(scale);
     });
     connect(tools, &MapController::buttonPressedChanged, this, &frmPpal::SetButtonPressed);
     connect(tools, &MapController::mapMenuRequested, this, [this](const QPoint& globalPos) {
@@ -105,7 +107,10 @@ void frmPpal::WireMaps() {
             menu->popup(globalPos);
         }
     });
-    connect(tools, &MapController::overviewChanged, this, [this] { ModificarTamany(); });
+    connect(tools, &MapController::overviewChanged, this, [this] {
+        document_->Panels().overviewLayer = tools_->OverviewLayer();
+        ModificarTamany();
+    });
     connect(tools, &MapController::mapRefreshed, grdGestor_, qOverload<>(&QWidget::update));
     clsZooms& zooms = tools->Zooms();
     zooms.SetMax(AppSettings().NumMaxVistes);
@@ -118,35 +123,31 @@ void frmPpal::WireMaps() {
 }
 
 void frmPpal::ReleaseProject() {
-    Hooks() = ProjectHooks();
-    LayerRegistry& registry = Registry();
-    registry.Clear();
-    if (mapa_ != nullptr) {
-        mapa_->Layers().Clear();
+    if (!document_) {
+        return;
     }
-    registry.SetManager(nullptr);
-    registry.SetMap(nullptr);
-    Session().ActiveLayer.clear();
+    document_->disconnect(this);
+    document_->ClearLayers();
     Session().SelectionLayer.clear();
 }
 
 void frmPpal::WireProject() {
-    LayerRegistry& registry = Registry();
-    registry.SetMap(mapa_);
-    registry.SetManager(qobject_cast<grdGestor*>(grdGestor_));
-    ProjectHooks& hooks = Hooks();
-    hooks.EnableLayerCommands = [this](bool on) { EnableProjectCommands(on); };
-    hooks.SelectPointerTool = [this] {
+    ProjectDocument* document = document_.get();
+    const auto selectPointer = [this] {
         RunCommand(QStringLiteral("arrow"));
         SetButtonPressed(QStringLiteral("arrow"), true);
     };
-    hooks.UpdateScale = [this] { tools_->UpdateScale(); };
-    hooks.RunCommand = [this](const QString& key) { RunCommand(key); };
-    hooks.ShowStatusMessage = [this](const QString& text, const QString& key) {
-        ShowStatusMessage(text, key);
+    const auto applyPanels = [this] {
+        SessionState& session = Session();
+        SetButtonPressed(QStringLiteral("showlayers"), session.LayerManagerOn);
+        const QString overview = session.OverviewLayer;
+        tools_->View().OverviewOn = !overview.isEmpty() && tools_->ShowOverview(overview);
+        ModificarTamany();
     };
-    hooks.ProjectChanged = [this] {
-        const QString path = Session().ProjectPath;
+    connect(document, &ProjectDocument::statusMessage, this,
+            [this](const QString& text, const QString& key) { ShowStatusMessage(text, key); });
+    connect(document, &ProjectDocument::identityChanged, this, [this] {
+        const QString path = document_->Path();
         if (!path.isEmpty() && RecentProjects().Add(path)) {
             RefreshRecentMenu();
         }
@@ -156,47 +157,56 @@ void frmPpal::WireProject() {
         if (!closing_) {
             emit TellCopies(QStringLiteral("HOLA"));
         }
-    };
-    hooks.LayerVisibilityChanged = [this](const QString&) {
+    });
+    connect(document, &ProjectDocument::firstLayerAdded, this, [this, selectPointer] {
+        EnableProjectCommands(true);
+        selectPointer();
+        tools_->UpdateScale();
+    });
+    connect(document, &ProjectDocument::projectLoaded, this,
+            [this, selectPointer, applyPanels](const QString& path, bool merged) {
+                if (!merged) {
+                    Session().LayerManagerOn = document_->Panels().layerManager;
+                    Session().OverviewLayer = document_->Panels().overviewLayer;
+                    applyPanels();
+                }
+                // A merged project goes to the recent list too; an opened
+                // one went there with the project's identity.
+                if (merged && RecentProjects().Add(path)) {
+                    RefreshRecentMenu();
+                }
+                if (!merged) {
+                    AddToRecentDocuments(path);
+                }
+                EnableProjectCommands(document_->Count() > 0);
+                tools_->UpdateScale();
+                if (!merged) {
+                    selectPointer();
+                }
+            });
+    connect(document, &ProjectDocument::projectClosed, this, [this, selectPointer, applyPanels] {
+        tools_->Zooms().Clear();
+        OnZoomsRefresh();
+        EnableProjectCommands(false);
+        selectPointer();
+        SessionState& session = Session();
+        session.OverviewLayer.clear();
+        session.SelectionLayer.clear();
+        tools_->View().OverviewOn = false;
+        applyPanels();
+    });
+    connect(document, &ProjectDocument::layerRemoving, this, [](LayerRecord* record) {
+        SessionState& session = Session();
+        if (session.SelectionLayer.compare(record->id, Qt::CaseInsensitive) == 0) {
+            session.SelectionLayer.clear();
+        }
+    });
+    connect(document, &ProjectDocument::visibilitySwitched, this, [this](LayerRecord*) {
         if (Session().TipsOn) {
             Session().TipsOn = false;
             SetButtonPressed(QStringLiteral("tip"), false);
         }
-    };
-    hooks.ClearExtentHistory = [this] {
-        tools_->Zooms().Clear();
-        OnZoomsRefresh();
-    };
-    hooks.ApplyPanels = [this] {
-        SessionState& session = Session();
-        SetButtonPressed(QStringLiteral("showlayers"), session.LayerManagerOn);
-        const QString overview = session.OverviewLayer;
-        tools_->View().OverviewOn = !overview.isEmpty() && tools_->ShowOverview(overview);
-        ModificarTamany();
-    };
-    hooks.Notice = [this](const QString& text) { Notice(text); };
-    hooks.Ask = [this](const QString& text, const QString& title,
-                       QMessageBox::StandardButtons buttons,
-                       QMessageBox::Icon icon) { return Ask(text, title, buttons, icon); };
-    hooks.ChooseProjectFile = [this](bool save) {
-        return save ? SaveFileDialog(GetText(1688), ProjectFileFilter(false), Session().ProjectPath)
-                    : OpenFileDialog(GetText(1685), ProjectFileFilter(true), QString());
-    };
-    hooks.ProjectLoaded = [this](const QString& path, bool merged) {
-        // A merged project goes to the recent list too; an opened one is
-        // added by ProjectChanged with the project's own path.
-        if (merged && RecentProjects().Add(path)) {
-            RefreshRecentMenu();
-        }
-        if (!merged) {
-            AddToRecentDocuments(path);
-        }
-    };
-    hooks.AskProjectName = [this] {
-        const QString prompt = GetText(1668);
-        const QString title = GetText(1669);
-        return interaction_->Input(prompt, title, Session().ProjectName);
-    };
+    });
 }
 
 }  // namespace korvalen

@@ -322,9 +322,8 @@ void MapController::ZoomFullExtent() {
     }
 }
 
-void MapController::ZoomActiveLayer() {
+void MapController::ZoomActiveLayer(const QString& active) {
     engine::Map* map = mapa_.data();
-    const QString active = Session().ActiveLayer;
     if (map == nullptr || active.isEmpty()) {
         return;
     }

@@ -1,35 +1,9 @@
 #include "mapview/Scale.h"
 
-#include <cfenv>
 #include <cmath>
 #include <limits>
 
 namespace korvalen {
-
-namespace {
-// Larger denominators have no meaning for a map and would overflow the
-// extent arithmetic.
-constexpr qint64 kLargestScale = 1'000'000'000'000LL;
-}  // namespace
-
-double RoundHalfEven(double value) {
-    if (!std::isfinite(value)) {
-        return 0.0;
-    }
-    const int previous = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double rounded = std::nearbyint(value);
-    std::fesetround(previous);
-    return rounded == 0.0 ? 0.0 : rounded;  // no "-0"
-}
-
-double ComputeScale(double mapWidth, double controlTwips) {
-    if (!(mapWidth > 0.0) || !(controlTwips > 0.0)) {
-        return 0.0;
-    }
-    const double scale = RoundHalfEven(mapWidth * 100.0 / (2.54 * controlTwips / 1440.0));
-    return std::fabs(scale) > static_cast<double>(kLargestScale) ? 0.0 : scale;
-}
 
 QString FormatScale(double n) {
     const double whole = RoundHalfEven(n);
@@ -54,7 +28,7 @@ qint64 ParseScale(const QString& text) {
     rest.remove(QLatin1Char('.'));
     bool ok = false;
     const qint64 value = rest.trimmed().toLongLong(&ok);
-    if (!ok || value > kLargestScale || value < -kLargestScale) {
+    if (!ok || value > LargestScale || value < -LargestScale) {
         return 0;
     }
     return value;
@@ -69,12 +43,6 @@ QStringList ScalePresets() {
             QStringLiteral("1:500.000"),   QStringLiteral("1:1.000.000"),
             QStringLiteral("1:1.500.000"), QStringLiteral("1:2.000.000"),
             QStringLiteral("1:3.000.000")};
-}
-
-bool InScaleRange(double scale, int minScale, int maxScale) {
-    const bool aboveMin = minScale == -1 || static_cast<double>(minScale) <= scale;
-    const bool belowMax = maxScale == -1 || static_cast<double>(maxScale) >= scale;
-    return aboveMin && belowMax;
 }
 
 }  // namespace korvalen

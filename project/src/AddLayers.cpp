@@ -1,7 +1,6 @@
 #include "project/AddLayers.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QSet>
 
@@ -10,14 +9,13 @@
 #include "engine/Map.h"
 #include "engine/MapLayer.h"
 #include "foundation/PathUtils.h"
-#include "foundation/SessionState.h"
 #include "foundation/Texts.h"
+#include "foundation/UserInteraction.h"
 #include "project/ImageList.h"
-#include "project/LayerCommands.h"
-#include "project/LayerRegistry.h"
 #include "project/LayerSettings.h"
+#include "project/LayerVisibility.h"
 #include "project/Project.h"
-#include "project/ProjectHooks.h"
+#include "project/ProjectDocument.h"
 #include "project/frmCAD.h"
 
 namespace korvalen {
@@ -52,16 +50,14 @@ QString CadPrefix(int cadType) {
 }
 
 // A message box with an OK button (the add-layer errors are not self-closing).
-void OkBox(const QString& text) {
-    Ask(text, QString(), QMessageBox::Ok, QMessageBox::Critical);
+void OkBox(UserInteraction& ui, const QString& text) {
+    ui.Ask(text, QString(), QMessageBox::Ok, QMessageBox::Critical);
 }
 
-// The record of a layer added without documentation file.
-void CreateDefaultRecord(const QString& id, const QString& path) {
-    LayerRegistry& registry = Registry();
-    engine::Layer* layer = registry.MapLayerOf(id);
-    const int n = registry.Append();
-    LayerRecord& record = *registry.Record(n);
+// The settings of a layer added without documentation file.
+void FillDefaultRecord(ProjectDocument& document, LayerRecord& record, const QString& path) {
+    engine::Layer* layer = record.layer;
+    const QString id = record.id;
     record.expanded = false;
     record.linked = false;
     record.locked = false;
@@ -79,19 +75,20 @@ void CreateDefaultRecord(const QString& id, const QString& path) {
         record.fieldCount = table.FieldCount();
         record.rendererKind = RenderSingleSymbol;
         record.legend.Add(GetText(92));
-        ilsGestor().Add(LegendImageKey(id, 0), engine::LegendPicture(vector->Symbol));
+        document.Images().Add(LegendImageKey(id, 0), engine::LegendPicture(vector->Symbol));
         for (int i = 0; i < table.FieldCount(); ++i) {
             record.fields.Add(QString::fromStdString(table.FieldName(i)), QString(), true);
         }
     } else {
         record.rendererKind = RenderImage;
         AttachValueRaster(record, path, QString());
-        registry.SetQueryableRaster(n, false);
+        document.SetQueryableRaster(record, false);
     }
 }
 
 // A folder already walked (by its real path), so linked folders cannot loop.
-void WalkFolder(const QString& folder, QSet<QString>& seen) {
+void WalkFolder(ProjectDocument& document, UserInteraction& ui, const QString& folder,
+                QSet<QString>& seen) {
     const QFileInfo info(folder);
     const QString real = info.canonicalFilePath();
     if (real.isEmpty() || seen.contains(real)) {
@@ -109,11 +106,11 @@ void WalkFolder(const QString& folder, QSet<QString>& seen) {
         if (entry.isDir()) {
             folders << entry.filePath();
         } else {
-            AddLayerFromFile(entry.filePath());
+            AddLayerFromFile(document, ui, entry.filePath());
         }
     }
     for (const QString& sub : folders) {
-        WalkFolder(sub, seen);
+        WalkFolder(document, ui, sub, seen);
     }
 }
 
@@ -229,33 +226,30 @@ QString UniqueLayerId(const engine::Layers& layers, const QString& engineName) {
     }
 }
 
-int AskCadType(QWidget* owner) {
-    if (Hooks().ChooseCadType) {
-        return Hooks().ChooseCadType();
-    }
-    frmCAD dialog(owner);
-    dialog.exec();
-    return dialog.Choice();
+int AskCadType(UserInteraction& ui) {
+    frmCAD dialog;
+    return frmCAD::KindOfResult(ui.Exec(dialog));
 }
 
-QString AddMapLayer(QString& path, int& cadType, bool askCadType) {
-    engine::Map* map = Registry().Map();
+LayerRecord* AddMapLayer(ProjectDocument& document, UserInteraction& ui, QString& path,
+                         int& cadType, bool askCadType) {
+    engine::Map* map = document.Map();
     const QString full = FullPath(NormalizeSeparators(path.trimmed()));
     const QString found = full.isEmpty() ? QString() : FindPathIgnoringCase(full);
     if (found.isEmpty()) {
-        Notify(GetText(1600, path));
-        return QString();
+        ui.Notice(GetText(1600, path));
+        return nullptr;
     }
     path = LongPath(found);
     const LayerFileKind kind = LayerFileKindOf(path);
     if (kind == LayerFileKind::None || map == nullptr) {
-        return QString();
+        return nullptr;
     }
     if (kind == LayerFileKind::Cad && cadType == CadAll && askCadType) {
-        cadType = AskCadType(nullptr);
+        cadType = AskCadType(ui);
     }
     if (kind == LayerFileKind::Cad && (cadType < CadAll || cadType > CadTexts)) {
-        return QString();
+        return nullptr;
     }
     const QString source = DataSourceText(path, cadType);
     const QString fileName = SplitPath(path).second;
@@ -266,76 +260,56 @@ QString AddMapLayer(QString& path, int& cadType, bool askCadType) {
         layer = std::make_unique<engine::MapLayer>();
     }
     if (!layer->SetFile(source.toStdString()) || !layer->Valid()) {
-        OkBox(GetText(kind == LayerFileKind::Image ? 1604 : 1601, fileName));
-        return QString();
+        OkBox(ui, GetText(kind == LayerFileKind::Image ? 1604 : 1601, fileName));
+        return nullptr;
     }
     if (auto* vector = dynamic_cast<engine::MapLayer*>(layer.get())) {
         const int shape = std::clamp(vector->ShapeType() - 21, 0, 3);
         const int digit = kind == LayerFileKind::Cad ? cadType : CadNone;
         vector->Tag = QString::number(shape).toStdString() + QString::number(digit).toStdString();
     }
-    engine::Layer* added = layer.get();
-    if (!map->Layers().Add(std::move(layer))) {
-        return QString();
+    layer->Visible = false;
+    LayerRecord* record = document.AddLayer(std::move(layer));
+    if (record == nullptr) {
+        return nullptr;
     }
-    added->Visible = false;
-    const QString id = UniqueLayerId(map->Layers(), QString::fromStdString(added->Name));
-    added->Name = id.toStdString();
-    return id;
+    const QString id = UniqueLayerId(map->Layers(), QString::fromStdString(record->layer->Name));
+    record->layer->Name = id.toStdString();
+    record->id = id;
+    return record;
 }
 
-QString AddMapLayer(QString& path, int& cadType) {
-    return AddMapLayer(path, cadType, true);
-}
-
-QString AddLayerFromFile(const QString& path) {
+LayerRecord* AddLayerFromFile(ProjectDocument& document, UserInteraction& ui, const QString& path) {
     QString normalised = path;
     int cadType = CadAll;
-    const QString id = AddMapLayer(normalised, cadType, true);
-    if (id.isEmpty()) {
-        return QString();
+    LayerRecord* record = AddMapLayer(document, ui, normalised, cadType, true);
+    if (record == nullptr) {
+        return nullptr;
     }
-    if (!ReadDocumentationFile(id, normalised)) {
-        CreateDefaultRecord(id, normalised);
+    if (!ReadDocumentationFile(document, ui, *record, normalised)) {
+        FillDefaultRecord(document, *record, normalised);
     }
-    LayerRegistry& registry = Registry();
-    registry.Rebuild();
-    MarkModified();
-    if (registry.MapLayerCount() == 1) {
-        if (Hooks().EnableLayerCommands) {
-            Hooks().EnableLayerCommands(true);
-        }
-        if (Hooks().SelectPointerTool) {
-            Hooks().SelectPointerTool();
-        }
-        registry.Map()->SetMousePointer(static_cast<int>(engine::MousePointerRole::Arrow));
-        if (Hooks().UpdateScale) {
-            Hooks().UpdateScale();
-        } else {
-            ApplyScaleVisibility();
-        }
+    document.EnsureActiveLayer();
+    document.NotifyLayerChanged(*record);
+    document.SetModified(true);
+    engine::Map* map = document.Map();
+    if (document.Count() == 1) {
+        map->SetMousePointer(static_cast<int>(engine::MousePointerRole::Arrow));
+        document.ApplyScale(ViewScale(*map));
+        emit document.firstLayerAdded();
     } else {
         // A documentation file may switch the layer on with a scale range
         // that excludes the current scale; it must not be drawn until the
         // scale enters its range.
-        const LayerRecord* record = registry.Find(id);
-        engine::Layer* layer = registry.MapLayerOf(id);
-        if (record != nullptr && layer != nullptr) {
-            layer->Visible = LayerRegistry::VisibleAtScale(*record, Session().CurrentScale);
-        }
+        document.ApplyVisibility(*record);
     }
-    return id;
+    return record;
 }
 
-void AddLayersDialog(QWidget* owner) {
-    QStringList files;
-    if (Hooks().ChooseLayerFiles) {
-        files = Hooks().ChooseLayerFiles();
-    } else {
-        files = QFileDialog::getOpenFileNames(owner, GetText(1682), QString(), LayerFileFilter());
-    }
+void AddLayersDialog(ProjectDocument& document, UserInteraction& ui) {
+    const QStringList files = ui.OpenFiles(GetText(1682), LayerFileFilter(), QString());
     for (const QString& file : files) {
-        AddLayerFromFile(file);
+        AddLayerFromFile(document, ui, file);
     }
 }
 
@@ -345,24 +319,24 @@ bool IsProjectFile(const QString& path) {
            ext == QLatin1String("rjk");
 }
 
-void AddDroppedFiles(const QStringList& paths) {
+void AddDroppedFiles(ProjectDocument& document, UserInteraction& ui, const QStringList& paths) {
     for (const QString& path : paths) {
         const QFileInfo info(path);
         if (!info.exists() || info.isDir()) {
-            AddFolder(path);
+            AddFolder(document, ui, path);
             continue;
         }
         if (IsProjectFile(path)) {
-            OpenProject(path);
+            OpenProject(document, ui, path);
         } else {
-            AddLayerFromFile(path);
+            AddLayerFromFile(document, ui, path);
         }
     }
 }
 
-void AddFolder(const QString& folder) {
+void AddFolder(ProjectDocument& document, UserInteraction& ui, const QString& folder) {
     QSet<QString> seen;
-    WalkFolder(folder, seen);
+    WalkFolder(document, ui, folder, seen);
 }
 
 }  // namespace korvalen

@@ -117,16 +117,12 @@ QImage KindPicture(int kind, bool shown) {
 
 }  // namespace
 
-ImageList& ilsGestor() {
-    static ImageList list;
-    if (list.Count() == 0) {
-        const char* keys[] = {"+raster", "-raster", "+point", "-point",
-                              "+line",   "-line",   "+poly",  "-poly"};
-        for (int i = 0; i < 8; ++i) {
-            list.Add(QString::fromLatin1(keys[i]), KindPicture(i / 2, i % 2 == 0));
-        }
+void AddLayerKindPictures(ImageList& list) {
+    const char* keys[] = {"+raster", "-raster", "+point", "-point",
+                          "+line",   "-line",   "+poly",  "-poly"};
+    for (int i = 0; i < 8; ++i) {
+        list.Add(QString::fromLatin1(keys[i]), KindPicture(i / 2, i % 2 == 0));
     }
-    return list;
 }
 
 QString LegendImageKey(const QString& layerId, int row) {

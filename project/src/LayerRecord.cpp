@@ -18,6 +18,7 @@ LayerRecord& LayerRecord::operator=(const LayerRecord& other) {
     if (this == &other) {
         return *this;
     }
+    layer = other.layer;
     id = other.id;
     displayName = other.displayName;
     file = other.file;

@@ -14,11 +14,11 @@
 #include "engine/MapLayer.h"
 #include "foundation/PathUtils.h"
 #include "foundation/Texts.h"
+#include "foundation/UserInteraction.h"
 #include "foundation/clsINI.h"
 #include "project/AddLayers.h"
-#include "project/LayerRegistry.h"
 #include "project/Project.h"
-#include "project/ProjectHooks.h"
+#include "project/ProjectDocument.h"
 
 namespace korvalen {
 
@@ -52,10 +52,8 @@ QString LayerFolder(const QString& layerFile) {
     return SplitPath(NormalizeSeparators(layerFile)).first;
 }
 
-bool ReadImageSettings(const clsINI& ini, engine::ImageLayer& image, int n,
-                       const QString& layerFile) {
-    LayerRegistry& registry = Registry();
-    LayerRecord& record = *registry.Record(n);
+bool ReadImageSettings(ProjectDocument& document, const clsINI& ini, engine::ImageLayer& image,
+                       LayerRecord& record, const QString& layerFile) {
     image.Transparent = ini.GetValue(QStringLiteral("Transparent"), false);
     image.TransparentColor =
         ColourFromNumber(ini.GetValue(QStringLiteral("TransparentColor"), 16777215.0));
@@ -72,12 +70,12 @@ bool ReadImageSettings(const clsINI& ini, engine::ImageLayer& image, int n,
     } else {
         record.queryable = false;
     }
-    registry.SetQueryableRaster(n, record.queryable);
+    document.SetQueryableRaster(record, record.queryable);
     return true;
 }
 
-bool ReadVectorSettings(const clsINI& ini, engine::MapLayer& layer, LayerRecord& record,
-                        const QString& layerFile, int version) {
+bool ReadVectorSettings(ImageList& images, const clsINI& ini, engine::MapLayer& layer,
+                        LayerRecord& record, const QString& layerFile, int version) {
     const QString singleLegend = ReadSingleSymbol(ini, layer, layerFile, version);
     const engine::TableDesc table = layer.TableDesc();
     record.fields.Clear();
@@ -98,6 +96,7 @@ bool ReadVectorSettings(const clsINI& ini, engine::MapLayer& layer, LayerRecord&
     if (!ReadRendererAndLabels(ini, layer, record, singleLegend, version)) {
         return false;
     }
+    MakeLegendPictures(images, layer, record);
     for (int i = 0; i < table.FieldCount(); ++i) {
         const QString name = QString::fromStdString(table.FieldName(i));
         clsField* field = record.fields.Item(name);
@@ -115,15 +114,13 @@ bool ReadVectorSettings(const clsINI& ini, engine::MapLayer& layer, LayerRecord&
 
 }  // namespace
 
-bool ReadLayerSettings(const clsINI& ini, const QString& id, const QString& layerFile,
-                       int version) {
-    LayerRegistry& registry = Registry();
-    engine::Layer* layer = registry.MapLayerOf(id);
+bool ReadLayerSettings(ProjectDocument& document, const clsINI& ini, LayerRecord& record,
+                       const QString& layerFile, int version) {
+    engine::Layer* layer = record.layer;
     if (layer == nullptr) {
         return false;
     }
-    const int n = registry.Append();
-    LayerRecord& record = *registry.Record(n);
+    const QString id = QString::fromStdString(layer->Name);
     const bool visible = ini.GetValue(QStringLiteral("Visible"), false);
     auto* image = dynamic_cast<engine::ImageLayer*>(layer);
     auto* vector = dynamic_cast<engine::MapLayer*>(layer);
@@ -157,20 +154,19 @@ bool ReadLayerSettings(const clsINI& ini, const QString& id, const QString& laye
     record.cadType = tag.size() >= 2 ? tag.mid(1, 1).toInt() : 0;
     if (ok) {
         if (image != nullptr) {
-            ok = ReadImageSettings(ini, *image, n, layerFile);
+            ok = ReadImageSettings(document, ini, *image, record, layerFile);
         } else if (vector != nullptr) {
-            ok = ReadVectorSettings(ini, *vector, *registry.Record(n), layerFile, version);
+            ok = ReadVectorSettings(document.Images(), ini, *vector, record, layerFile, version);
         }
     }
     layer->Visible = visible;
     return ok;
 }
 
-bool WriteLayerSettings(clsINI& ini, const QString& id) {
-    LayerRegistry& registry = Registry();
-    const LayerRecord* record = registry.Find(id);
-    const engine::Layer* layer = registry.MapLayerOf(id);
-    if (record == nullptr || layer == nullptr) {
+bool WriteLayerSettings(clsINI& ini, const LayerRecord& layerRecord) {
+    const LayerRecord* record = &layerRecord;
+    const engine::Layer* layer = record->layer;
+    if (layer == nullptr) {
         return false;
     }
     bool ok = true;
@@ -237,11 +233,10 @@ QString DocumentationPath(const QString& layerFile) {
     return ChangeExtension(layerFile, QStringLiteral("djk"));
 }
 
-bool WriteDocumentationFile(const QString& id) {
-    const LayerRecord* record = Registry().Find(id);
+bool WriteDocumentationFile(const LayerRecord& record, UserInteraction& ui) {
     bool ok = false;
-    if (record != nullptr) {
-        const QString path = DocumentationPath(record->file);
+    {
+        const QString path = DocumentationPath(record.file);
         // Written beside, then moved over the old file, so no key of an
         // earlier version survives and a failed write keeps the old one.
         const QString temp = path + QStringLiteral(".new");
@@ -249,7 +244,7 @@ bool WriteDocumentationFile(const QString& id) {
         {
             clsINI ini(temp, QStringLiteral("DATA"));
             ini.AutoFlush(false);
-            ok = WriteLayerSettings(ini, id) && ini.Flush();
+            ok = WriteLayerSettings(ini, record) && ini.Flush();
         }
         // rename() puts the new file in the old one's place in one step.
         ok = ok && std::rename(QFile::encodeName(temp).constData(),
@@ -257,25 +252,23 @@ bool WriteDocumentationFile(const QString& id) {
         QFile::remove(temp);
     }
     if (ok) {
-        Ask(GetText(1441), GetText(1442), QMessageBox::Ok, QMessageBox::Information);
+        ui.Ask(GetText(1441), GetText(1442), QMessageBox::Ok, QMessageBox::Information);
     } else {
-        Notify(GetText(1440));
+        ui.Notice(GetText(1440));
     }
     return ok;
 }
 
-bool ReadDocumentationFile(const QString& id, const QString& layerFile) {
+bool ReadDocumentationFile(ProjectDocument& document, UserInteraction& ui, LayerRecord& record,
+                           const QString& layerFile) {
     const QString found = FindPathIgnoringCase(DocumentationPath(layerFile));
     if (found.isEmpty() || !QFileInfo(found).isFile()) {
         return false;
     }
     const clsINI ini(found, QStringLiteral("DATA"));
-    const int saved = ProjectVersion();
-    SetProjectVersion(ProjectFileVersion);
-    if (!ReadLayerSettings(ini, id, layerFile, ProjectFileVersion)) {
-        Notify(GetText(1697, layerFile));
+    if (!ReadLayerSettings(document, ini, record, layerFile, ProjectFileVersion)) {
+        ui.Notice(GetText(1697, layerFile));
     }
-    SetProjectVersion(saved);
     return true;
 }
 

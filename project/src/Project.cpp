@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -11,22 +10,20 @@
 #include "engine/Map.h"
 #include "foundation/Messages.h"
 #include "foundation/PathUtils.h"
-#include "foundation/SessionState.h"
 #include "foundation/Settings.h"
 #include "foundation/Texts.h"
+#include "foundation/UserInteraction.h"
 #include "foundation/clsINI.h"
 #include "foundation/clsParser.h"
 #include "project/AddLayers.h"
 #include "project/LayerCommands.h"
-#include "project/LayerRegistry.h"
 #include "project/LayerSettings.h"
-#include "project/ProjectHooks.h"
+#include "project/LayerVisibility.h"
+#include "project/ProjectDocument.h"
 
 namespace korvalen {
 
 namespace {
-
-int projectVersion = ProjectFileVersion;
 
 // Files larger than this are not project files; reading them whole is refused.
 constexpr qint64 MaxProjectBytes = 64LL * 1024 * 1024;
@@ -75,7 +72,7 @@ QString StoredEcwPath(const QString& folder, const QString& path) {
     return RelativePath(folder, path);
 }
 
-void ReadEcwEntries(clsINI& ini, const QString& folder) {
+void ReadEcwEntries(ProjectDocument& document, clsINI& ini, const QString& folder) {
     ini.Section(Header);
     for (int n = 1;; ++n) {
         const QString value = ini.GetValue(QStringLiteral("ECWFile") + QString::number(n), "");
@@ -89,7 +86,7 @@ void ReadEcwEntries(clsINI& ini, const QString& folder) {
         entry.progressive = p.Item(2);
         entry.visible = p.Item(3);
         entry.underLayer = p.Item(4);
-        ProjectEcwEntries().push_back(entry);
+        document.EcwEntries().push_back(entry);
     }
 }
 
@@ -104,9 +101,9 @@ void DeleteUnpackedFolder(const QString& folder) {
     QDir(real).removeRecursively();
 }
 
-bool InUnpackedFolder(const QString& path) {
+bool InUnpackedFolder(ProjectDocument& document, const QString& path) {
     const QString file = QFileInfo(path).absoluteFilePath();
-    for (const QString& folder : std::as_const(UnpackedFolders())) {
+    for (const QString& folder : std::as_const(document.UnpackedFolders())) {
         const QString root = QFileInfo(folder).absoluteFilePath();
         if (!root.isEmpty() && file.startsWith(AddSeparator(root))) {
             return true;
@@ -127,24 +124,6 @@ void Cursor(bool busy) {
 }
 
 }  // namespace
-
-int ProjectVersion() {
-    return projectVersion;
-}
-
-void SetProjectVersion(int version) {
-    projectVersion = version;
-}
-
-QStringList& UnpackedFolders() {
-    static QStringList folders;
-    return folders;
-}
-
-QVector<EcwEntry>& ProjectEcwEntries() {
-    static QVector<EcwEntry> entries;
-    return entries;
-}
 
 QString ProjectFileFilter(bool forOpening) {
     QString filter = GetText(81) + QStringLiteral(" (*.pjk)");
@@ -174,20 +153,20 @@ QString BackupPath(const QString& projectPath) {
     return backup == projectPath ? projectPath + QStringLiteral(".bak") : backup;
 }
 
-bool LoadProject(const QString& path, bool merge) {
+bool LoadProject(ProjectDocument& document, UserInteraction& ui, const QString& path, bool merge) {
     const QString file = path.isEmpty() ? QString() : FindPathIgnoringCase(FullPath(path));
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
-        Notify(GetText(1693, path));
+        ui.Notice(GetText(1693, path));
         return false;
     }
     if (QFileInfo(file).size() > MaxProjectBytes) {
-        Notify(GetText(1689, path));
+        ui.Notice(GetText(1689, path));
         return false;
     }
     clsINI ini(file, Header);
     const QString type = ini.GetValue(QStringLiteral("Tipus"), "");
     if (!type.startsWith(QLatin1String("PJK"))) {
-        Notify(GetText(1689, path));
+        ui.Notice(GetText(1689, path));
         return false;
     }
     const std::optional<int> version = LeadingVersion(type.mid(3));
@@ -195,32 +174,31 @@ bool LoadProject(const QString& path, bool merge) {
         return false;
     }
     if (*version >= 20) {
-        Notify(GetText(1690, path));
+        ui.Notice(GetText(1690, path));
         return false;
     }
     if (*version >= 12) {
-        Ask(GetText(1695), GetText(1696), QMessageBox::Ok, QMessageBox::Information);
+        ui.Ask(GetText(1695), GetText(1696), QMessageBox::Ok, QMessageBox::Information);
     } else if (*version < 11) {
-        Ask(GetText(1698), GetText(1696), QMessageBox::Ok, QMessageBox::Information);
+        ui.Ask(GetText(1698), GetText(1696), QMessageBox::Ok, QMessageBox::Information);
     }
-    SetProjectVersion(*version);
     const int count = std::clamp(ini.GetValue(QStringLiteral("NumCapes"), 0), 0, SectionLimit(ini));
-    SessionState& session = Session();
-    LayerRegistry& registry = Registry();
-    engine::Map* map = registry.Map();
+    engine::Map* map = document.Map();
     engine::Rectangle extent = map != nullptr ? map->Extent() : engine::Rectangle();
+    QString name;
+    QString tag;
     if (!merge) {
         // The view may still hold the entries of a project without map layers,
         // which opening does not close first; they are not this project's.
-        ProjectEcwEntries().clear();
-        session.ProjectName = ini.GetValue(QStringLiteral("Nom"), "");
-        session.ProjectTag = ini.GetValue(QStringLiteral("Tag"), "");
+        document.EcwEntries().clear();
+        name = ini.GetValue(QStringLiteral("Nom"), "");
+        tag = ini.GetValue(QStringLiteral("Tag"), "");
         extent.Left = ini.GetValue(QStringLiteral("XMin"), 0.0);
         extent.Right = ini.GetValue(QStringLiteral("XMax"), 0.0);
         extent.Bottom = ini.GetValue(QStringLiteral("YMin"), 0.0);
         extent.Top = ini.GetValue(QStringLiteral("YMax"), 0.0);
-        session.LayerManagerOn = ini.GetValue(QStringLiteral("TOC"), true);
-        session.OverviewLayer = ini.GetValue(QStringLiteral("QView"), "");
+        document.Panels().layerManager = ini.GetValue(QStringLiteral("TOC"), true);
+        document.Panels().overviewLayer = ini.GetValue(QStringLiteral("QView"), "");
     }
     if (map != nullptr) {
         map->setUpdatesEnabled(false);
@@ -230,17 +208,16 @@ bool LoadProject(const QString& path, bool merge) {
         ini.Section(LayerSection(i));
         QString layerFile = ResolvePath(folder, ini.GetValue(QStringLiteral("Arxiu"), ""));
         int cadType = ini.GetValue(QStringLiteral("TipusCAD"), 1);
-        const QString id = AddMapLayer(layerFile, cadType, false);
-        if (id.isEmpty()) {
+        LayerRecord* record = AddMapLayer(document, ui, layerFile, cadType, false);
+        if (record == nullptr) {
             continue;
         }
-        if (!ReadLayerSettings(ini, id, layerFile, *version)) {
-            RemoveLayer(id, true);
-            Notify(GetText(1697, layerFile));
+        if (!ReadLayerSettings(document, ini, *record, layerFile, *version)) {
+            RemoveLayer(document, *record, true);
+            ui.Notice(GetText(1697, layerFile));
         }
     }
-    ReadEcwEntries(ini, folder);
-    SetProjectVersion(ProjectFileVersion);
+    ReadEcwEntries(document, ini, folder);
     if (map != nullptr) {
         if (!merge) {
             if (extent.Left == 0 || extent.Right <= extent.Left || extent.Top <= extent.Bottom) {
@@ -248,19 +225,25 @@ bool LoadProject(const QString& path, bool merge) {
             }
             map->SetExtent(extent);
         }
+        // The scale rule runs before the one drawing of the loaded view, so
+        // no layer is drawn outside its scale range.
+        document.ApplyScale(ViewScale(*map));
         map->setUpdatesEnabled(true);
     }
-    if (!merge && Hooks().ApplyPanels) {
-        Hooks().ApplyPanels();
+    if (!merge) {
+        document.SetIdentity(file, name, tag);
     }
-    registry.Rebuild();
+    document.EnsureActiveLayer();
+    // The layers' legends were read after they joined the list.
+    emit document.layersChanged();
     if (map != nullptr) {
         map->Refresh();
     }
     return true;
 }
 
-bool OpenProject(const QString& requested, bool* cancelled) {
+bool OpenProject(ProjectDocument& document, UserInteraction& ui, const QString& requested,
+                 bool* cancelled, ProjectArchives* archives) {
     if (cancelled != nullptr) {
         *cancelled = false;
     }
@@ -270,28 +253,22 @@ bool OpenProject(const QString& requested, bool* cancelled) {
         }
         return false;
     };
-    LayerRegistry& registry = Registry();
     bool merge = false;
-    if (registry.MapLayerCount() > 0) {
-        merge = Ask(GetText(1683), GetText(1684), QMessageBox::Yes | QMessageBox::No,
-                    QMessageBox::Question) == QMessageBox::Yes;
+    if (document.Count() > 0) {
+        merge = ui.Ask(GetText(1683), GetText(1684), QMessageBox::Yes | QMessageBox::No,
+                       QMessageBox::Question) == QMessageBox::Yes;
         if (!merge) {
             // Closing drops the view's unsaved changes, so they are offered
             // for saving first; Cancel keeps the view and opens nothing.
-            if (!QuerySaveChanges()) {
+            if (!QuerySaveChanges(document, ui)) {
                 return cancel();
             }
-            CloseProject();
+            CloseProject(document);
         }
     }
     QString path = requested;
     if (path.isEmpty()) {
-        if (Hooks().ChooseProjectFile) {
-            path = Hooks().ChooseProjectFile(false);
-        } else {
-            path = QFileDialog::getOpenFileName(MainWindow(), GetText(1685), QString(),
-                                                ProjectFileFilter(true));
-        }
+        path = ui.OpenFile(GetText(1685), ProjectFileFilter(true), QString());
         if (path.isEmpty()) {
             return cancel();
         }
@@ -299,117 +276,65 @@ bool OpenProject(const QString& requested, bool* cancelled) {
     const QString ext = GetExtension(path).toLower();
     if ((ext == QLatin1String("zjk") && AppSettings().HabilitarUNZIP) ||
         (ext == QLatin1String("rjk") && AppSettings().HabilitarUNRAR)) {
-        const QString unpacked = Hooks().UnpackArchive ? Hooks().UnpackArchive(path) : QString();
+        const QString unpacked = archives != nullptr ? archives->Unpack(path, document) : QString();
         if (unpacked.isEmpty()) {
-            Notify(GetText(1699));
+            ui.Notice(GetText(1699));
             return false;
         }
         path = unpacked;
     }
     Cursor(true);
-    StatusMessage(GetText(1722), QStringLiteral("info"));
-    const bool loaded = LoadProject(path, merge);
+    emit document.statusMessage(GetText(1722), QStringLiteral("info"));
+    const bool loaded = LoadProject(document, ui, path, merge);
     if (loaded) {
-        if (!merge) {
-            Session().ProjectPath = FindPathIgnoringCase(FullPath(path));
+        emit document.projectLoaded(FullPath(path), merge);
+        if (!merge && document.Map() != nullptr) {
+            document.Map()->SetMousePointer(static_cast<int>(engine::MousePointerRole::Arrow));
         }
-        if (Hooks().ProjectChanged) {
-            Hooks().ProjectChanged();
-        }
-        if (Hooks().ProjectLoaded) {
-            Hooks().ProjectLoaded(FullPath(path), merge);
-        }
-        if (Hooks().EnableLayerCommands) {
-            Hooks().EnableLayerCommands(registry.MapLayerCount() > 0);
-        }
-        if (Hooks().UpdateScale) {
-            Hooks().UpdateScale();
-        } else {
-            ApplyScaleVisibility();
-        }
-        if (!merge) {
-            if (Hooks().SelectPointerTool) {
-                Hooks().SelectPointerTool();
-            }
-            if (registry.Map() != nullptr) {
-                registry.Map()->SetMousePointer(static_cast<int>(engine::MousePointerRole::Arrow));
-            }
-        }
-        StatusMessage(GetText(1686), QStringLiteral("info"));
+        emit document.statusMessage(GetText(1686), QStringLiteral("info"));
     } else {
         // A failed load adds no layer, so a merge that fails leaves the open
         // project as it was instead of closing it with its unsaved changes.
         if (!merge) {
-            CloseProject();
+            CloseProject(document);
         }
-        StatusMessage(GetText(1687, path), QStringLiteral("alert"));
+        emit document.statusMessage(GetText(1687, path), QStringLiteral("alert"));
     }
     Cursor(false);
     return loaded;
 }
 
-void CloseProject() {
-    SessionState& session = Session();
-    if (Hooks().ClearSelection) {
-        Hooks().ClearSelection();
+void CloseProject(ProjectDocument& document) {
+    document.ClearLayers();
+    if (document.Map() != nullptr) {
+        document.Map()->Refresh();
     }
-    LayerRegistry& registry = Registry();
-    registry.Clear();
-    if (registry.Map() != nullptr) {
-        registry.Map()->Layers().Clear();
-        registry.Map()->Refresh();
+    document.EcwEntries().clear();
+    document.SetModified(false);
+    document.SetIdentity(QString(), QString(), QString());
+    document.Panels().overviewLayer.clear();
+    if (document.Map() != nullptr) {
+        document.Map()->SetMousePointer(static_cast<int>(engine::MousePointerRole::Arrow));
     }
-    ProjectEcwEntries().clear();
-    session.Modified = false;
-    session.ProjectPath.clear();
-    session.ProjectName.clear();
-    session.ProjectTag.clear();
-    if (Hooks().ClearExtentHistory) {
-        Hooks().ClearExtentHistory();
-    }
-    if (Hooks().ProjectChanged) {
-        Hooks().ProjectChanged();
-    }
-    if (Hooks().EnableLayerCommands) {
-        Hooks().EnableLayerCommands(false);
-    }
-    if (Hooks().SelectPointerTool) {
-        Hooks().SelectPointerTool();
-    }
-    session.OverviewLayer.clear();
-    session.ActiveLayer.clear();
-    session.SelectionLayer.clear();
-    if (Hooks().ApplyPanels) {
-        Hooks().ApplyPanels();
-    }
-    if (registry.Map() != nullptr) {
-        registry.Map()->SetMousePointer(static_cast<int>(engine::MousePointerRole::Arrow));
-    }
-    registry.Rebuild();
-    for (const QString& folder : std::as_const(UnpackedFolders())) {
+    emit document.projectClosed();
+    for (const QString& folder : std::as_const(document.UnpackedFolders())) {
         DeleteUnpackedFolder(folder);
     }
-    UnpackedFolders().clear();
+    document.UnpackedFolders().clear();
 }
 
-void NewProject() {
-    CloseProject();
-    const QString name =
-        Hooks().AskProjectName ? Hooks().AskProjectName() : InputText(GetText(1668), GetText(1669));
-    if (name == InputCancelled()) {
-        return;
+void NewProject(ProjectDocument& document, UserInteraction& ui) {
+    CloseProject(document);
+    const QString name = ui.Input(GetText(1668), GetText(1669), document.Name());
+    if (name != InputCancelled()) {
+        document.SetName(name);
     }
-    Session().ProjectName = name;
-    if (Hooks().ProjectChanged) {
-        Hooks().ProjectChanged();
-    }
-    AddLayersDialog(MainWindow());
+    AddLayersDialog(document, ui);
 }
 
-bool SaveProject(const QString& requested) {
+bool SaveProject(ProjectDocument& document, const QString& requested) {
     const QString path = FullPath(NormalizeSeparators(requested));
-    LayerRegistry& registry = Registry();
-    engine::Map* map = registry.Map();
+    engine::Map* map = document.Map();
     if (path.isEmpty() || map == nullptr) {
         return false;
     }
@@ -426,21 +351,20 @@ bool SaveProject(const QString& requested) {
         const auto set = [&](const QString& key, const auto& value) {
             ok = ini.SetValue(key, value) && ok;
         };
-        const SessionState& session = Session();
         const engine::Rectangle extent = map->Extent();
         const int count = static_cast<int>(map->Layers().Count());
         set(QStringLiteral("Tipus"), QStringLiteral("PJK") + QString::number(ProjectFileVersion));
         set(QStringLiteral("NumCapes"), count);
-        set(QStringLiteral("Nom"), session.ProjectName);
-        set(QStringLiteral("Tag"), session.ProjectTag);
+        set(QStringLiteral("Nom"), document.Name());
+        set(QStringLiteral("Tag"), document.Tag());
         set(QStringLiteral("XMin"), extent.Left);
         set(QStringLiteral("XMax"), extent.Right);
         set(QStringLiteral("YMin"), extent.Bottom);
         set(QStringLiteral("YMax"), extent.Top);
-        set(QStringLiteral("TOC"), session.LayerManagerOn);
-        set(QStringLiteral("QView"), session.OverviewLayer);
+        set(QStringLiteral("TOC"), document.Panels().layerManager);
+        set(QStringLiteral("QView"), document.Panels().overviewLayer);
         int n = 0;
-        for (const EcwEntry& entry : ProjectEcwEntries()) {
+        for (const EcwEntry& entry : document.EcwEntries()) {
             clsParser p;
             p.Add(StoredEcwPath(folder, entry.path));
             p.Add(entry.progressive);
@@ -449,15 +373,14 @@ bool SaveProject(const QString& requested) {
             set(QStringLiteral("ECWFile") + QString::number(++n), p.Cadena());
         }
         for (int i = 0; i < count; ++i) {
-            const QString id = QString::fromStdString(map->Layers().Item(std::size_t(i))->Name);
-            const LayerRecord* record = registry.Find(id);
+            const LayerRecord* record = document.At(i);
             ini.Section(LayerSection(i));
             if (record == nullptr) {
                 ok = false;
                 continue;
             }
             set(QStringLiteral("Arxiu"), RelativePath(folder, record->file));
-            ok = WriteLayerSettings(ini, id) && ok;
+            ok = WriteLayerSettings(ini, *record) && ok;
         }
         ok = ok && ini.Flush();
     }
@@ -471,23 +394,18 @@ bool SaveProject(const QString& requested) {
                            QFile::encodeName(target).constData()) == 0;
     QFile::remove(temp);
     if (ok) {
-        Session().ProjectPath = path;
-        Session().Modified = false;
+        document.SetModified(false);
+        document.SetIdentity(path, document.Name(), document.Tag());
     }
     return ok;
 }
 
-bool SaveProjectCommand(bool saveAs) {
-    QString path = Session().ProjectPath;
+bool SaveProjectCommand(ProjectDocument& document, UserInteraction& ui, bool saveAs) {
+    QString path = document.Path();
     // A project unpacked from an archive lives in a folder that closing
     // deletes, so saving it there would lose the changes: ask where instead.
-    if (saveAs || path.isEmpty() || InUnpackedFolder(path)) {
-        if (Hooks().ChooseProjectFile) {
-            path = Hooks().ChooseProjectFile(true);
-        } else {
-            path = QFileDialog::getSaveFileName(MainWindow(), GetText(1688), path,
-                                                ProjectFileFilter(false));
-        }
+    if (saveAs || path.isEmpty() || InUnpackedFolder(document, path)) {
+        path = ui.SaveFile(GetText(1688), ProjectFileFilter(false), path, QStringLiteral("pjk"));
         if (path.isEmpty()) {
             return false;
         }
@@ -495,27 +413,25 @@ bool SaveProjectCommand(bool saveAs) {
             path += QStringLiteral(".pjk");
         }
     }
-    StatusMessage(GetText(1694), QStringLiteral("info"));
-    const bool saved = SaveProject(path);
+    emit document.statusMessage(GetText(1694), QStringLiteral("info"));
+    const bool saved = SaveProject(document, path);
     if (saved) {
-        StatusMessage(GetText(1691), QStringLiteral("info"));
-        if (Hooks().ProjectChanged) {
-            Hooks().ProjectChanged();
-        }
+        emit document.statusMessage(GetText(1691), QStringLiteral("info"));
     } else {
-        Notify(GetText(1692));
+        ui.Notice(GetText(1692));
     }
     return saved;
 }
 
-bool QuerySaveChanges() {
-    if (!Session().Modified) {
+bool QuerySaveChanges(ProjectDocument& document, UserInteraction& ui) {
+    if (!document.Modified()) {
         return true;
     }
-    switch (Ask(GetText(1680), GetText(1681),
-                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question)) {
+    switch (ui.Ask(GetText(1680), GetText(1681),
+                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                   QMessageBox::Question)) {
         case QMessageBox::Yes:
-            return SaveProjectCommand(false);
+            return SaveProjectCommand(document, ui, false);
         case QMessageBox::No:
             return true;
         default:

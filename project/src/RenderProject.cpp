@@ -11,10 +11,11 @@
 #include "engine/Map.h"
 #include "foundation/PathUtils.h"
 #include "foundation/SafeFile.h"
+#include "foundation/ScriptedInteraction.h"
 #include "foundation/Texts.h"
-#include "project/LayerRegistry.h"
+#include "project/LayerVisibility.h"
 #include "project/Project.h"
-#include "project/ProjectHooks.h"
+#include "project/ProjectDocument.h"
 #include "tervex/clsWorldFile.h"
 
 namespace korvalen {
@@ -87,6 +88,28 @@ void AddLine(QString& text, const QString& line) {
     }
 }
 
+// No person answers a batch run: what the loading would show goes, in its
+// order, into the run's messages, and the version notes are taken as read.
+class CollectingInteraction : public ScriptedInteraction {
+public:
+    explicit CollectingInteraction(QString& messages) : messages_(messages) {}
+
+    void Notice(const QString& text) override {
+        ScriptedInteraction::Notice(text);
+        AddLine(messages_, text);
+    }
+    QMessageBox::StandardButton Ask(const QString& text, const QString& title,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::Icon icon) override {
+        ScriptedInteraction::Ask(text, title, buttons, icon);
+        AddLine(messages_, text);
+        return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
+    }
+
+private:
+    QString& messages_;
+};
+
 }  // namespace
 
 std::optional<QSize> ParseRenderSize(const QString& text) {
@@ -136,40 +159,26 @@ bool RenderProjectToFile(const QString& project, const QString& output,
     if (!IsPictureType(GetExtension(output).toLower())) {
         return fail(GetText(1731, output));
     }
-    LayerRegistry& registry = Registry();
-    engine::Map* previousMap = registry.Map();
-    grdGestor* previousManager = registry.Manager();
-    const ProjectHooks previousHooks = Hooks();
     engine::Map map;
     map.SetBackgroundDrawing(false);
     map.resize(options.size);
     map.setAttribute(Qt::WA_DontShowOnScreen);
-    registry.SetMap(&map);
-    registry.SetManager(nullptr);
-    Hooks() = ProjectHooks();
-    Hooks().Notice = [&](const QString& text) { AddLine(messages, text); };
-    Hooks().Ask = [&](const QString& text, const QString&, QMessageBox::StandardButtons buttons,
-                      QMessageBox::Icon) {
-        AddLine(messages, text);
-        return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
-    };
-    bool ok = LoadProject(project, false);
+    ProjectDocument document(&map);
+    CollectingInteraction ui(messages);
+    bool ok = LoadProject(document, ui, project, false);
     QString problem;
     if (!ok) {
         problem = GetText(1687, project);
     } else {
         if (options.extent) {
             map.SetExtent(*options.extent);
+            document.ApplyScale(ViewScale(map));
         }
         ok = WriteMap(map, output, options.size);
         if (!ok) {
             problem = GetText(1734, output);
         }
     }
-    CloseProject();
-    Hooks() = previousHooks;
-    registry.SetMap(previousMap);
-    registry.SetManager(previousManager);
     if (!ok) {
         return fail(problem);
     }

@@ -441,12 +441,11 @@ bool ReadRendererAndLabels(const clsINI& ini, engine::MapLayer& layer, LayerReco
         return false;
     }
     record.labelAutoScale = record.labeled && ini.GetValue(QStringLiteral("LblAutoScale"), false);
-    MakeLegendPictures(layer, record);
     return true;
 }
 
-void MakeLegendPictures(const engine::MapLayer& layer, const LayerRecord& record) {
-    ImageList& images = ilsGestor();
+void MakeLegendPictures(ImageList& images, const engine::MapLayer& layer,
+                        const LayerRecord& record) {
     images.RemoveLegend(record.id);
     const engine::Renderer* renderer = layer.Renderer.get();
     if (const auto* placer = dynamic_cast<const engine::LabelPlacer*>(renderer)) {

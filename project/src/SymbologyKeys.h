@@ -19,6 +19,7 @@ namespace korvalen {
 
 class clsINI;
 struct LayerRecord;
+class ImageList;
 
 // A colour stored as a number: its low 24 bits, negative numbers taken as
 // their 32-bit two's complement as the Windows program wrote them; 0 for
@@ -56,6 +57,7 @@ bool WriteSymbology(clsINI& ini, const engine::MapLayer& layer, const LayerRecor
 
 // Remakes the legend pictures of a layer from its renderer (one per class) or
 // its single symbol.
-void MakeLegendPictures(const engine::MapLayer& layer, const LayerRecord& record);
+void MakeLegendPictures(ImageList& images, const engine::MapLayer& layer,
+                        const LayerRecord& record);
 
 }  // namespace korvalen

@@ -1,5 +1,5 @@
 #include "foundation/PathUtils.h"
-#include "project/LayerRegistry.h"
+#include "project/LayerRecord.h"
 #include "project/LayerSettings.h"
 #include "tervex/clsBitmap.h"
 #include "tervex/clsDatFile.h"
@@ -69,16 +69,8 @@ bool AttachValueRaster(LayerRecord& record, const QString& imageFile, const QStr
     return false;
 }
 
-bool AttachValueRaster(int n, const QString& imageFile, const QString& valueFile) {
-    LayerRecord* record = Registry().Record(n);
-    return record != nullptr && AttachValueRaster(*record, imageFile, valueFile);
-}
-
-std::optional<double> ReadValueAt(int n, double x, double y) {
-    LayerRecord* record = Registry().Record(n);
-    if (record == nullptr) {
-        return std::nullopt;
-    }
+std::optional<double> ReadValueAt(LayerRecord& layerRecord, double x, double y) {
+    LayerRecord* record = &layerRecord;
     // Reopen a raster released since it was attached (a record copied back).
     if (record->rasterKind != RasterNone && !record->valueGrid && !record->valueBitmap &&
         Probe(*record, record->valueFile) != record->rasterKind) {

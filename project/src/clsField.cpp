@@ -1,7 +1,7 @@
 #include "project/clsField.h"
 
 #include "engine/MapLayer.h"
-#include "project/LayerRegistry.h"
+#include "project/LayerRecord.h"
 
 namespace korvalen {
 
@@ -51,13 +51,12 @@ void SyncFields(clsFields& fields, const engine::MapLayer& layer) {
     }
 }
 
-bool SyncFields(const QString& layerId) {
-    LayerRecord* record = Registry().Find(layerId);
-    const auto* layer = dynamic_cast<const engine::MapLayer*>(Registry().MapLayerOf(layerId));
-    if (record == nullptr || layer == nullptr) {
+bool SyncFields(LayerRecord& record) {
+    const auto* layer = dynamic_cast<const engine::MapLayer*>(record.layer);
+    if (layer == nullptr) {
         return false;
     }
-    SyncFields(record->fields, *layer);
+    SyncFields(record.fields, *layer);
     return true;
 }
 

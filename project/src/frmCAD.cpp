@@ -30,16 +30,23 @@ frmCAD::frmCAD(QWidget* parent) : QDialog(parent) {
     QPushButton* cancel = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("btnCancelar"));
     cancel->setProperty("Tag", QStringLiteral("52"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    // The dialog's result is the chosen kind, so that whoever runs it reads
+    // the answer from the result code alone.
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { done(CheckedKind()); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     TranslateForm(this);
 }
 
 int frmCAD::Choice() const {
-    if (result() != QDialog::Accepted) {
-        return CadNone;
-    }
+    return KindOfResult(result());
+}
+
+int frmCAD::KindOfResult(int result) {
+    return result >= CadPoints && result <= CadTexts ? result : CadNone;
+}
+
+int frmCAD::CheckedKind() const {
     for (int i = 0; i < 4; ++i) {
         if (opTipus_[static_cast<std::size_t>(i)]->isChecked()) {
             return CadPoints + i;

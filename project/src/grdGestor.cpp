@@ -1,69 +1,30 @@
 #include "project/grdGestor.h"
 
+#include <QFont>
 #include <QFrame>
 #include <QHeaderView>
 #include <QMouseEvent>
 
-#include "engine/ImageLayer.h"
+#include <algorithm>
+
 #include "engine/Map.h"
-#include "engine/MapLayer.h"
-#include "foundation/SessionState.h"
-#include "foundation/Texts.h"
-#include "project/ImageList.h"
-#include "project/LayerCommands.h"
-#include "project/LayerRegistry.h"
-#include "project/ProjectHooks.h"
+#include "project/LayerManagerModel.h"
+#include "project/ProjectDocument.h"
 
 namespace korvalen {
 
-namespace {
-
-enum Col { ColRender = 0, ColName = 1, ColId = 2, ColParent = 3 };
-constexpr int IconRole = Qt::UserRole + 1;
-
-QTableWidgetItem* NewItem(const QString& text) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled);
-    return item;
-}
-
-// Picture of a layer row: by the kind of layer, the hidden form when its switch is off.
-int KindIcon(const engine::Layer& layer, bool visible) {
-    int icon = IconRasterOn;
-    if (const auto* vector = dynamic_cast<const engine::MapLayer*>(&layer)) {
-        switch (static_cast<engine::SymbolKind>(vector->Symbol.SymbolType)) {
-            case engine::SymbolKind::Marker:
-                icon = IconPointOn;
-                break;
-            case engine::SymbolKind::Line:
-                icon = IconLineOn;
-                break;
-            default:
-                icon = IconPolyOn;
-                break;
-        }
-    }
-    return visible ? icon : icon + 1;
-}
-
-}  // namespace
-
-grdGestor::grdGestor(QWidget* parent) : QTableWidget(parent) {
+grdGestor::grdGestor(ProjectDocument& document, QWidget* parent)
+    : QTableView(parent), document_(document) {
     setObjectName(QStringLiteral("grdGestor"));
-    setColumnCount(4);
-    auto* render = new QTableWidgetItem(QString());
-    auto* name = new QTableWidgetItem(GetText(351));
-    name->setData(Qt::UserRole, 351);
-    setHorizontalHeaderItem(ColRender, render);
-    setHorizontalHeaderItem(ColName, name);
-    setHorizontalHeaderItem(ColId, new QTableWidgetItem(QStringLiteral("id")));
-    setHorizontalHeaderItem(ColParent, new QTableWidgetItem(QStringLiteral("parent")));
-    setColumnHidden(ColId, true);
-    setColumnHidden(ColParent, true);
-    setColumnWidth(ColRender, 18);
-    horizontalHeader()->setSectionResizeMode(ColRender, QHeaderView::Fixed);
+    model_ = new LayerManagerModel(document, this);
+    setModel(model_);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { ApplyFolding(); });
+    connect(model_, &LayerManagerModel::foldingChanged, this,
+            [this](LayerRecord* record) { ApplyFolding(record); });
+    setColumnWidth(LayerManagerModel::RenderColumn, 18);
+    horizontalHeader()->setSectionResizeMode(LayerManagerModel::RenderColumn, QHeaderView::Fixed);
     horizontalHeader()->setStretchLastSection(false);
-    horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
+    horizontalHeader()->setSectionResizeMode(LayerManagerModel::NameColumn, QHeaderView::Stretch);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(20);
@@ -90,43 +51,59 @@ grdGestor::grdGestor(QWidget* parent) : QTableWidget(parent) {
 }
 
 int grdGestor::Column(const QString& key) {
-    static const QStringList keys = {QStringLiteral("render"), QStringLiteral("name"),
-                                     QStringLiteral("id"), QStringLiteral("parent")};
+    static const QStringList keys = {QStringLiteral("render"), QStringLiteral("name")};
     return static_cast<int>(keys.indexOf(key.toLower()));
 }
 
+int grdGestor::Rows() const {
+    return model_->rowCount();
+}
+
+bool grdGestor::IsLayerRow(int row) const {
+    return model_->IsLayerRow(row - 1);
+}
+
 QString grdGestor::CellText(int row, const QString& column) const {
-    const QTableWidgetItem* cell = item(row - 1, Column(column));
-    return cell != nullptr ? cell->text() : QString();
+    const LayerRecord* record = model_->LayerAt(row - 1);
+    if (record == nullptr) {
+        return QString();
+    }
+    const QString key = column.toLower();
+    if (key == QLatin1String("id")) {
+        return IsLayerRow(row) ? record->id : QString();
+    }
+    if (key == QLatin1String("parent")) {
+        return IsLayerRow(row) ? QString() : record->id;
+    }
+    const int col = Column(key);
+    return col < 0 ? QString() : model_->index(row - 1, col).data().toString();
 }
 
 int grdGestor::CellIcon(int row) const {
-    const QTableWidgetItem* cell = item(row - 1, ColRender);
-    return cell != nullptr && cell->data(IconRole).isValid() ? cell->data(IconRole).toInt() : -1;
+    const QVariant icon = model_->index(row - 1, LayerManagerModel::RenderColumn)
+                              .data(LayerManagerModel::IconIndexRole);
+    return icon.isValid() ? icon.toInt() : -1;
 }
 
 bool grdGestor::CellBold(int row) const {
-    const QTableWidgetItem* cell = item(row - 1, ColName);
-    return cell != nullptr && cell->font().bold();
+    return model_->index(row - 1, LayerManagerModel::NameColumn)
+        .data(Qt::FontRole)
+        .value<QFont>()
+        .bold();
 }
 
 bool grdGestor::RowShown(int row) const {
-    return row >= 1 && row <= rowCount() && !isRowHidden(row - 1);
+    return row >= 1 && row <= Rows() && !isRowHidden(row - 1);
 }
 
 int grdGestor::LayerRow(const QString& id) const {
-    for (int r = 1; r <= rowCount(); ++r) {
-        const QString rowId = CellText(r, QStringLiteral("id"));
-        if (!rowId.isEmpty() && rowId.compare(id, Qt::CaseInsensitive) == 0) {
-            return r;
-        }
-    }
-    return 0;
+    const int row = model_->RowOf(document_.FindLayer(id));
+    return row >= 0 ? row + 1 : 0;
 }
 
 int grdGestor::LayerRowAtOrAbove(int row) const {
-    for (int r = std::min(row, rowCount()); r >= 1; --r) {
-        if (!CellText(r, QStringLiteral("id")).isEmpty()) {
+    for (int r = std::min(row, Rows()); r >= 1; --r) {
+        if (IsLayerRow(r)) {
             return r;
         }
     }
@@ -134,137 +111,44 @@ int grdGestor::LayerRowAtOrAbove(int row) const {
 }
 
 int grdGestor::LayerRowBelow(int row) const {
-    for (int r = row + 1; r <= rowCount(); ++r) {
-        if (!CellText(r, QStringLiteral("id")).isEmpty()) {
+    for (int r = row + 1; r <= Rows(); ++r) {
+        if (IsLayerRow(r)) {
             return r;
         }
     }
     return 0;
 }
 
-void grdGestor::Refill() {
-    LayerRegistry& registry = Registry();
-    engine::Map* map = registry.Map();
-    setUpdatesEnabled(false);
-    setRowCount(0);
-    if (map == nullptr || map->Layers().Count() == 0) {
-        setUpdatesEnabled(true);
-        return;
-    }
-    QFont regular = font();
-    regular.setBold(false);
-    QFont bold = regular;
-    bold.setBold(true);
-    const ImageList& images = ilsGestor();
-    for (std::size_t i = 0; i < map->Layers().Count(); ++i) {
-        const engine::Layer* layer = map->Layers().Item(i);
-        const QString name = QString::fromStdString(layer->Name);
-        const LayerRecord* record = registry.Find(name);
-        const int row = rowCount();
-        insertRow(row);
-        const int icon = KindIcon(*layer, record != nullptr ? record->visible : layer->Visible);
-        QTableWidgetItem* renderCell = NewItem(QString());
-        renderCell->setIcon(images.Icon(icon));
-        renderCell->setData(IconRole, icon);
-        setItem(row, ColRender, renderCell);
-        QTableWidgetItem* nameCell = NewItem(record != nullptr ? record->displayName : name);
-        nameCell->setFont(name.compare(Session().ActiveLayer, Qt::CaseInsensitive) == 0 ? bold
-                                                                                        : regular);
-        setItem(row, ColName, nameCell);
-        setItem(row, ColId, NewItem(name));
-        setItem(row, ColParent, NewItem(QString()));
-        if (record == nullptr) {
-            continue;
-        }
-        for (int j = 1; j <= record->legend.Count(); ++j) {
-            const int legendRow = rowCount();
-            insertRow(legendRow);
-            setItem(legendRow, ColRender, NewItem(QString()));
-            QTableWidgetItem* text = NewItem(record->legend.Value(j) + QLatin1Char(' '));
-            text->setFont(regular);
-            const int picture = images.IndexOf(LegendImageKey(name, j - 1));
-            if (picture >= 0) {
-                text->setIcon(images.Icon(picture));
-            }
-            setItem(legendRow, ColName, text);
-            setItem(legendRow, ColId, NewItem(QString()));
-            setItem(legendRow, ColParent, NewItem(name));
-            setRowHidden(legendRow, !record->expanded);
-        }
-    }
-    setUpdatesEnabled(true);
-}
-
-void grdGestor::MarkActive(const QString& oldId, const QString& newId) {
-    for (int r = 1; r <= rowCount(); ++r) {
-        const QString id = CellText(r, QStringLiteral("id"));
-        if (id.isEmpty()) {
-            continue;
-        }
-        QTableWidgetItem* cell = item(r - 1, ColName);
-        QFont f = cell->font();
-        if (id.compare(newId, Qt::CaseInsensitive) == 0) {
-            f.setBold(true);
-        } else if (id.compare(oldId, Qt::CaseInsensitive) == 0) {
-            f.setBold(false);
-        } else {
-            continue;
-        }
-        cell->setFont(f);
+void grdGestor::ApplyFolding() {
+    for (int r = 1; r <= Rows(); ++r) {
+        setRowHidden(r - 1, !IsLayerRow(r) && !model_->LayerAt(r - 1)->expanded);
     }
 }
 
-void grdGestor::ShowLegendRows(const QString& id, bool shown) {
-    const auto apply = [&](int r) {
-        if (CellText(r, QStringLiteral("parent")).compare(id, Qt::CaseInsensitive) == 0) {
-            setRowHidden(r - 1, !shown);
-        }
-    };
-    if (shown) {
-        for (int r = rowCount(); r >= 1; --r) {
-            apply(r);
-        }
-    } else {
-        for (int r = 1; r <= rowCount(); ++r) {
-            apply(r);
+void grdGestor::ApplyFolding(const LayerRecord* record) {
+    for (int r = 1; r <= Rows(); ++r) {
+        if (!IsLayerRow(r) && model_->LayerAt(r - 1) == record) {
+            setRowHidden(r - 1, !record->expanded);
         }
     }
-}
-
-void grdGestor::FlipIcon(const QString& id) {
-    const int row = LayerRow(id);
-    if (row == 0) {
-        return;
-    }
-    QTableWidgetItem* cell = item(row - 1, ColRender);
-    const int icon = cell->data(IconRole).toInt();
-    const int partner = icon % 2 == 0 ? icon + 1 : icon - 1;
-    cell->setData(IconRole, partner);
-    cell->setIcon(ilsGestor().Icon(partner));
 }
 
 void grdGestor::CellChosen(int row, const QString& column) {
-    if (row < 1 || row > rowCount()) {
+    LayerRecord* record = model_->LayerAt(row - 1);
+    if (record == nullptr) {
         return;
     }
-    const QString id = CellText(row, QStringLiteral("id"));
-    if (Column(column) == ColRender) {
-        if (!id.isEmpty()) {
-            ToggleLayerVisibility(id);
+    if (Column(column) == LayerManagerModel::RenderColumn) {
+        if (IsLayerRow(row)) {
+            document_.SwitchVisibility(*record);
         }
         return;
     }
-    if (id.isEmpty()) {
-        const int layerRow = LayerRowAtOrAbove(row);
-        if (layerRow == 0) {
-            return;
-        }
-        Registry().SetActive(CellText(layerRow, QStringLiteral("id")));
-        if (Hooks().RunCommand) {
-            Hooks().RunCommand(QStringLiteral("layers"));
-        }
-    } else if (id.compare(Session().ActiveLayer, Qt::CaseInsensitive) != 0) {
-        Registry().SetActive(id);
+    if (!IsLayerRow(row)) {
+        document_.SetActiveLayer(record);
+        emit LegendRowChosen(record);
+    } else if (document_.ActiveLayer() != record) {
+        document_.SetActiveLayer(record);
     }
 }
 
@@ -274,21 +158,19 @@ int grdGestor::DropTargetRow(int sourceRow, int rowUnderPointer) const {
 }
 
 bool grdGestor::MoveLayer(int sourceRow, int dropRow) {
-    const QString source = CellText(sourceRow, QStringLiteral("id"));
     const int targetRow = DropTargetRow(sourceRow, dropRow);
-    if (source.isEmpty() || targetRow == 0) {
+    if (!IsLayerRow(sourceRow) || targetRow == 0) {
         return false;
     }
-    LayerRegistry& registry = Registry();
-    const int from = registry.MapIndexOf(source);
-    const int to = registry.MapIndexOf(CellText(targetRow, QStringLiteral("id")));
-    if (from < 0 || to < 0 || from == to || registry.Map() == nullptr) {
+    const int from = document_.PositionOf(model_->LayerAt(sourceRow - 1));
+    const int to = document_.PositionOf(model_->LayerAt(targetRow - 1));
+    if (!document_.MoveLayer(from, to)) {
         return false;
     }
-    registry.Map()->Layers().MoveTo(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
-    registry.Map()->Refresh();
-    MarkModified();
-    registry.Rebuild();
+    if (document_.Map() != nullptr) {
+        document_.Map()->Refresh();
+    }
+    document_.SetModified(true);
     return true;
 }
 
@@ -296,7 +178,6 @@ int grdGestor::RowAt(const QPoint& viewportPos) const {
     const int r = rowAt(viewportPos.y());
     return r >= 0 ? r + 1 : 0;
 }
-
 void grdGestor::PlaceDropMarker(const QPoint& viewportPos) {
     const int under = RowAt(QPoint(10, viewportPos.y()));
     if (under == 0 || dragSource_ == 0) {
@@ -314,7 +195,7 @@ void grdGestor::PlaceDropMarker(const QPoint& viewportPos) {
         y = rowViewportPosition(target - 1);
     } else {
         const int next = LayerRowBelow(target);
-        edgeRow = next == 0 ? rowCount() : next - 1;
+        edgeRow = next == 0 ? Rows() : next - 1;
         while (edgeRow > target && isRowHidden(edgeRow - 1)) {
             --edgeRow;
         }
@@ -336,16 +217,17 @@ void grdGestor::mousePressEvent(QMouseEvent* event) {
     const int row = RowAt(pos);
     const int col = columnAt(pos.x());
     pressRow_ = row;
-    pressColumn_ = col == ColRender ? QStringLiteral("render") : QStringLiteral("name");
-    if (row == 0 || col != ColName || CellText(row, QStringLiteral("id")).isEmpty()) {
+    pressColumn_ =
+        col == LayerManagerModel::RenderColumn ? QStringLiteral("render") : QStringLiteral("name");
+    if (row == 0 || col != LayerManagerModel::NameColumn || !IsLayerRow(row)) {
         event->accept();
         return;
     }
-    const QString id = CellText(row, QStringLiteral("id"));
+    LayerRecord* record = model_->LayerAt(row - 1);
     if (event->button() == Qt::RightButton) {
         pressRow_ = 0;
-        Registry().SetActive(id);
-        emit LayerMenuRequested(id, event->globalPosition().toPoint());
+        document_.SetActiveLayer(record);
+        emit LayerMenuRequested(record, event->globalPosition().toPoint());
     } else {
         dragSource_ = row;
         PlaceDropMarker(pos);

@@ -19,7 +19,7 @@
 #include "foundation/Settings.h"
 #include "foundation/Texts.h"
 #include "foundation/WidgetInteraction.h"
-#include "project/LayerRegistry.h"
+#include "project/ProjectDocument.h"
 
 namespace korvalen {
 namespace {
@@ -102,34 +102,36 @@ QString ListedFilesInteraction::SaveFile(const QString& title, const QString& fi
 
 TEST_F(CommandsTest, NewClosesAsksTheNameAndOffersLayers) {
     ASSERT_FALSE(AddSquareLayer(QStringLiteral("old")).isEmpty());
-    Session().Modified = true;
+    window->Document().SetModified(true);
     // Cancel in the save question keeps everything as it was.
     answer = QMessageBox::Cancel;
     window->RunCommand(QStringLiteral("new"));
     EXPECT_EQ(window->Mapa()->Layers().Count(), 1u);
-    EXPECT_EQ(layerFilesAsked, 0);
+    EXPECT_TRUE(opened.empty());
 
     answer = QMessageBox::No;
     input = QStringLiteral("Valley");
-    layerFiles = {WriteSquares(QStringLiteral("fresh"), {{0.0, 0.0, 10.0}})};
+    openAnswers = {WriteSquares(QStringLiteral("fresh"), {{0.0, 0.0, 10.0}})};
     window->RunCommand(QStringLiteral("new"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Valley - Korvalen 1.0 LT"));
-    EXPECT_EQ(layerFilesAsked, 1);
+    // The layer file dialog is one of the window's file dialogs.
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].title, GetText(1682));
     ASSERT_EQ(window->Mapa()->Layers().Count(), 1u);
     EXPECT_EQ(window->Mapa()->Layers().Item(0)->Name, "fresh (1)");
-    EXPECT_EQ(Registry().Find(QStringLiteral("old (1)")), nullptr);
+    EXPECT_EQ(window->Document().FindLayer(QStringLiteral("old (1)")), nullptr);
 }
 
 TEST_F(CommandsTest, CloseAsksBeforeDroppingChanges) {
     ASSERT_FALSE(AddSquareLayer().isEmpty());
-    Session().Modified = true;
+    window->Document().SetModified(true);
     answer = QMessageBox::Cancel;
     window->RunCommand(QStringLiteral("close"));
     EXPECT_EQ(window->Mapa()->Layers().Count(), 1u);
     answer = QMessageBox::No;
     window->RunCommand(QStringLiteral("close"));
     EXPECT_EQ(window->Mapa()->Layers().Count(), 0u);
-    EXPECT_EQ(Registry().Count(), 0);
+    EXPECT_EQ(window->Document().Count(), 0);
     EXPECT_FALSE(window->findChild<QToolBar*>(QStringLiteral("tlbEines2"))->isVisible());
     EXPECT_FALSE(window->Button(QStringLiteral("save"))->isEnabled());
 }
@@ -142,7 +144,7 @@ TEST_F(CommandsTest, OpenAsksForTheProjectFileAfterTheSaveQuestion) {
     // A changed project is not dropped silently, nor by a recent entry: not
     // merging closes it, so the save question follows the merge question.
     ASSERT_FALSE(AddSquareLayer().isEmpty());
-    Session().Modified = true;
+    window->Document().SetModified(true);
     answer = QMessageBox::Cancel;
     for (const char* key : {"open", "mru0"}) {
         opened.clear();
@@ -161,14 +163,14 @@ TEST_F(CommandsTest, DroppedProjectAsksBeforeAChangedProjectCloses) {
     QFile file(project);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    Session().Modified = true;
+    window->Document().SetModified(true);
     answer = QMessageBox::Cancel;
     emit window->Mapa()->DragDrop({layer, project});
     // The dropped layer joins the view; the project, which would close it,
     // is not opened when the save question is cancelled.
     EXPECT_EQ(asked, (QStringList{GetText(1683), GetText(1680)}));
     EXPECT_EQ(window->Mapa()->Layers().Count(), 2u);
-    EXPECT_TRUE(Session().ProjectPath.isEmpty());
+    EXPECT_TRUE(window->Document().Path().isEmpty());
     // Layers alone close nothing: no question.
     asked.clear();
     emit window->Mapa()->DragDrop({layer});
@@ -198,7 +200,7 @@ TEST_F(CommandsTest, SaveDialogsOfExportsAndTheirExtensions) {
         saved.clear();
         notices.clear();
         notAvailable = 0;
-        Session().ProjectName = QString::fromLatin1(c.project);
+        window->Document().SetName(QString::fromLatin1(c.project));
         const QString answerPath = *c.answer ? dir.filePath(QString::fromLatin1(c.answer)) : "";
         saveAnswers = {answerPath};
         window->RunCommand(QString::fromLatin1(c.key));

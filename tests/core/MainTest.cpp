@@ -95,7 +95,6 @@ TEST(MainTest, SplashThenWindowThenGreetingAndGoodbye) {
     }
     Resources().Language(3);
     Session() = SessionState();
-    Session().ProjectName = QStringLiteral("left over");
 
     StartRecorder recorder;
     qApp->installEventFilter(&recorder);
@@ -118,7 +117,6 @@ TEST(MainTest, SplashThenWindowThenGreetingAndGoodbye) {
     // The other copies are greeted once the window shows, and told goodbye.
     EXPECT_GE(recorder.greeted, recorder.windowShown);
     EXPECT_EQ(recorder.told, (QStringList{QStringLiteral("HOLA?"), QStringLiteral("ADEU")}));
-    EXPECT_TRUE(Session().ProjectName.isEmpty());
 }
 
 }  // namespace

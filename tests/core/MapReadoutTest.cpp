@@ -18,7 +18,7 @@
 #include "foundation/Settings.h"
 #include "foundation/Texts.h"
 #include "mapview/MapController.h"
-#include "project/LayerRegistry.h"
+#include "project/ProjectDocument.h"
 
 namespace korvalen {
 namespace {
@@ -49,7 +49,7 @@ TEST_F(ShellTest, CursorOverAQueryableBitmapShowsItsValue) {
     // Not queryable: coordinates only.
     QTest::mouseMove(map, overSeven);
     EXPECT_FALSE(window->CoordinatesText().contains(GetText(1304, 7)));
-    Registry().SetQueryableRaster(Registry().IndexOf(id), true);
+    window->Document().SetQueryableRaster(*window->Document().FindLayer(id), true);
     QTest::mouseMove(map, overSeven + QPoint(1, 0));
     const engine::Point p = map->PixelToMap(QPointF(overSeven + QPoint(1, 0)));
     EXPECT_EQ(window->CoordinatesText(),
@@ -82,7 +82,7 @@ TEST_F(ShellTest, OverviewMarksASmallMainViewWithADot) {
     const QString id = AddSquareLayer();
     engine::Map* map = window->Mapa();
     window->RunCommand(QStringLiteral("zoomextension"));
-    Session().ActiveLayer = id;
+    window->Document().SetActiveLayer(window->Document().FindLayer(id));
     window->RunCommand(QStringLiteral("fullview"));
     ASSERT_TRUE(window->Tools().View().OverviewOn);
     // Bounding box of the red mark on the overview.

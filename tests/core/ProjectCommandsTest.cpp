@@ -13,8 +13,8 @@
 #include "foundation/Settings.h"
 #include "foundation/Texts.h"
 #include "foundation/clsINI.h"
-#include "project/LayerRegistry.h"
 #include "project/Project.h"
+#include "project/ProjectDocument.h"
 
 namespace korvalen {
 namespace {
@@ -63,7 +63,7 @@ protected:
 TEST_F(ProjectCommandsTest, SaveAsAndSaveWriteTheProjectFile) {
     const QString id = AddSquareLayer();
     ASSERT_FALSE(id.isEmpty());
-    Session().Modified = true;
+    window->Document().SetModified(true);
     fileAnswer = dir.filePath(QStringLiteral("view"));
     const QString project = fileAnswer + QStringLiteral(".pjk");
 
@@ -76,37 +76,37 @@ TEST_F(ProjectCommandsTest, SaveAsAndSaveWriteTheProjectFile) {
     EXPECT_EQ(ValueOf(project, "Projecte", "Tipus"), QStringLiteral("PJK11"));
     EXPECT_EQ(ValueOf(project, "Projecte", "NumCapes"), QStringLiteral("1"));
     EXPECT_EQ(ValueOf(project, "Capa0", "Arxiu"), QStringLiteral("square.shp"));
-    EXPECT_EQ(Session().ProjectPath, project);
-    EXPECT_FALSE(Session().Modified);
+    EXPECT_EQ(window->Document().Path(), project);
+    EXPECT_FALSE(window->Document().Modified());
     EXPECT_EQ(window->StatusMessage(), GetText(1691));
     EXPECT_EQ(RecentProjects().Item(1), project);
 
     // "save" writes to the project's own file without asking; the file it
     // replaces is kept as the backup.
     const QByteArray first = Bytes(project);
-    Registry().Find(id)->displayName = QStringLiteral("Renamed");
-    Session().Modified = true;
+    window->Document().FindLayer(id)->displayName = QStringLiteral("Renamed");
+    window->Document().SetModified(true);
     AppSettings().CopiaSeguretat = true;
     window->RunCommand(QStringLiteral("save"));
     EXPECT_EQ(dialogs.size(), 1);
     EXPECT_EQ(ValueOf(project, "Capa0", "Nom"), QStringLiteral("Renamed"));
     EXPECT_EQ(Bytes(BackupPath(project)), first);
-    EXPECT_FALSE(Session().Modified);
+    EXPECT_FALSE(window->Document().Modified());
 }
 
 TEST_F(ProjectCommandsTest, FailedSaveReportsAndKeepsTheProjectModified) {
     ASSERT_FALSE(AddSquareLayer().isEmpty());
-    Session().Modified = true;
+    window->Document().SetModified(true);
     fileAnswer = dir.filePath(QStringLiteral("no such folder/view.pjk"));
     window->RunCommand(QStringLiteral("saveas"));
     EXPECT_EQ(notices, QStringList{GetText(1692)});
-    EXPECT_TRUE(Session().Modified);
-    EXPECT_TRUE(Session().ProjectPath.isEmpty());
+    EXPECT_TRUE(window->Document().Modified());
+    EXPECT_TRUE(window->Document().Path().isEmpty());
     // Cancelling the dialog neither writes nor reports.
     fileAnswer.clear();
     window->RunCommand(QStringLiteral("saveas"));
     EXPECT_EQ(notices.size(), 1);
-    EXPECT_TRUE(Session().Modified);
+    EXPECT_TRUE(window->Document().Modified());
 }
 
 TEST_F(ProjectCommandsTest, ClosingTheWindowSavesWhenAskedTo) {
@@ -114,8 +114,8 @@ TEST_F(ProjectCommandsTest, ClosingTheWindowSavesWhenAskedTo) {
     fileAnswer = dir.filePath(QStringLiteral("closing.pjk"));
     window->RunCommand(QStringLiteral("saveas"));
     ASSERT_TRUE(QFileInfo::exists(fileAnswer));
-    Registry().Find(id)->group = QStringLiteral("kept");
-    Session().Modified = true;
+    window->Document().FindLayer(id)->group = QStringLiteral("kept");
+    window->Document().SetModified(true);
     answer = QMessageBox::Yes;
     EXPECT_TRUE(window->close());
     EXPECT_EQ(asked, QStringList{GetText(1680)});
@@ -137,7 +137,7 @@ TEST_F(ProjectCommandsTest, OpenAsksForTheFileAndLoadsIt) {
                               QStringLiteral(" (*.pjk);;") + GetText(85) +
                               QStringLiteral(" (*.zjk)"));
     EXPECT_EQ(window->Mapa()->Layers().Count(), 1u);
-    EXPECT_EQ(Session().ProjectPath, fileAnswer);
+    EXPECT_EQ(window->Document().Path(), fileAnswer);
     EXPECT_EQ(window->StatusMessage(), GetText(1686));
     // An opened project joins the desktop's recently used documents.
     EXPECT_TRUE(Bytes(RecentDocumentsFile()).contains(QUrl::fromLocalFile(fileAnswer).toEncoded()));
@@ -157,7 +157,7 @@ TEST_F(ProjectCommandsTest, MergedProjectsJoinTheRecentList) {
     fileAnswer = first;
     window->RunCommand(QStringLiteral("open"));
     EXPECT_EQ(window->Mapa()->Layers().Count(), 2u);
-    EXPECT_EQ(Session().ProjectPath, dir.filePath(QStringLiteral("second.pjk")));
+    EXPECT_EQ(window->Document().Path(), dir.filePath(QStringLiteral("second.pjk")));
     EXPECT_EQ(RecentProjects().Item(1), first);
     EXPECT_EQ(RecentProjects().Item(2), dir.filePath(QStringLiteral("second.pjk")));
     // Merged ones do not: they are not the project the user works on.
@@ -171,12 +171,12 @@ TEST_F(ProjectCommandsTest, RecentProjectStaysWhenTheUserCancels) {
     window->RefreshRecentMenu();
     ASSERT_EQ(RecentProjects().Item(1), fileAnswer);
     // Unsaved changes, and Cancel to the questions: nothing opens, the entry stays.
-    Session().Modified = true;
+    window->Document().SetModified(true);
     answer = QMessageBox::Cancel;
     window->RunCommand(QStringLiteral("mru0"));
     EXPECT_EQ(asked, (QStringList{GetText(1683), GetText(1680)}));
     EXPECT_EQ(RecentProjects().Count(), 1);
-    EXPECT_TRUE(Session().Modified);
+    EXPECT_TRUE(window->Document().Modified());
     EXPECT_EQ(window->Mapa()->Layers().Count(), 1u);
 }
 

@@ -14,7 +14,7 @@
 #include "foundation/UserInteraction.h"
 #include "lexvel/clsRecursos.h"
 #include "project/AddLayers.h"
-#include "project/ProjectHooks.h"
+#include "project/ProjectDocument.h"
 
 namespace korvalen {
 
@@ -26,11 +26,6 @@ void ShellTest::SetUp() {
     Resources().Language(3);
     window = std::make_unique<frmPpal>();
     window->SetInteraction(std::make_unique<FixtureInteraction>(*this));
-    // The layer file dialog of the project code.
-    Hooks().ChooseLayerFiles = [this] {
-        ++layerFilesAsked;
-        return layerFiles;
-    };
     window->resize(1000, 700);
     window->show();
     window->Mapa()->SetBackgroundDrawing(false);
@@ -38,7 +33,7 @@ void ShellTest::SetUp() {
 }
 
 void ShellTest::TearDown() {
-    Session().Modified = false;
+    window->Document().SetModified(false);
     window.reset();
 }
 
@@ -77,7 +72,8 @@ QString ShellTest::WriteSquares(const QString& name,
 }
 
 QString ShellTest::AddLayer(const QString& path) {
-    const QString id = AddLayerFromFile(path);
+    const LayerRecord* record = AddLayerFromFile(window->Document(), window->Interaction(), path);
+    const QString id = record != nullptr ? record->id : QString();
     Redraw();
     return id;
 }

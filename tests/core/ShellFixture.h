@@ -41,8 +41,6 @@ public:
     QString input;
     QString fileAnswer;
     QList<bool> projectFilesAsked;  // project file dialogs (true: save)
-    int layerFilesAsked = 0;        // open-layer dialogs
-    QStringList layerFiles;         // their answer
     QStringList dialogsRun;         // object names of the modal dialogs run
 };
 
@@ -67,8 +65,11 @@ public:
         }
         return test_.fileAnswer;
     }
-    QStringList OpenFiles(const QString&, const QString&, const QString&) override {
-        return test_.layerFiles;
+    // The layer file dialog answers fileAnswer too.
+    QStringList OpenFiles(const QString& title, const QString& filter,
+                          const QString& initial) override {
+        const QString file = OpenFile(title, filter, initial);
+        return file.isEmpty() ? QStringList() : QStringList{file};
     }
     QString SaveFile(const QString& title, const QString&, const QString&,
                      const QString& defaultExtension) override {

@@ -9,7 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "ShellFixture.h"
 #include "core/BarsTable.h"
@@ -82,7 +82,7 @@ TEST_F(ShellTest, LanguageSwitchReachesOpenWindows) {
     cad.show();
     frmPres about(false, window.get());
     about.show();
-    const auto* manager = window->findChild<QTableWidget*>(QStringLiteral("grdGestor"));
+    const auto* manager = window->findChild<QTableView*>(QStringLiteral("grdGestor"));
     ASSERT_NE(manager, nullptr);
     for (int language : {0, 1, 2, 3}) {
         Resources().Language(language);
@@ -90,7 +90,8 @@ TEST_F(ShellTest, LanguageSwitchReachesOpenWindows) {
         EXPECT_EQ(cad.windowTitle(), GetText(1970)) << language;
         EXPECT_EQ(cad.Option(1)->text(), GetText(1972)) << language;
         EXPECT_EQ(about.btnTancar()->text(), GetText(1312)) << language;
-        EXPECT_EQ(manager->horizontalHeaderItem(1)->text(), GetText(351)) << language;
+        EXPECT_EQ(manager->model()->headerData(1, Qt::Horizontal).toString(), GetText(351))
+            << language;
         EXPECT_EQ(window->windowTitle(),
                   GetText(3, VersionMajor(), VersionMinor()) + QStringLiteral(" LT"))
             << language;

@@ -12,6 +12,7 @@
 #include "mapview/MapController.h"
 #include "mapview/MapViewQueries.h"
 #include "mapview/Scale.h"
+#include "project/ProjectDocument.h"
 
 namespace korvalen {
 namespace {
@@ -83,7 +84,8 @@ TEST_F(ZoomCommandsTest, ActiveLayerAndSelection) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         window->RunCommand(QStringLiteral("zoomextension"));
-        Session().ActiveLayer = c.hasActive ? small : QString();
+        window->Document().SetActiveLayer(
+            window->Document().FindLayer(c.hasActive ? small : QString()));
         standIn.selection = c.selection;
         const engine::Rectangle before = map->Extent();
         window->RunCommand(QString::fromLatin1(c.command));
@@ -114,7 +116,7 @@ TEST_F(ZoomCommandsTest, PanToSelectionKeepsTheScale) {
 }
 
 TEST_F(ZoomCommandsTest, LeftClickOnTheOverviewCentresTheMainMap) {
-    Session().ActiveLayer = big;
+    window->Document().SetActiveLayer(window->Document().FindLayer(big));
     window->RunCommand(QStringLiteral("fullview"));
     ASSERT_TRUE(window->Tools().View().OverviewOn);
     window->Tools().ZoomToScale(5000);

@@ -32,7 +32,7 @@
 #include "lexvel/clsRecursos.h"
 #include "mapview/MapController.h"
 #include "mapview/clsZooms.h"
-#include "project/LayerRegistry.h"
+#include "project/ProjectDocument.h"
 #include "project/grdGestor.h"
 
 namespace korvalen {
@@ -125,7 +125,7 @@ TEST_F(ShellTest, ProjectNameQuestion) {
                      [&](const QString& verb) { told << verb; });
     window->RunCommand(QStringLiteral("name"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Roads - Korvalen 1.0 LT"));
-    EXPECT_EQ(Session().ProjectName, QStringLiteral("Roads"));
+    EXPECT_EQ(window->Document().Name(), QStringLiteral("Roads"));
     EXPECT_EQ(told, QStringList{QStringLiteral("HOLA")});
 }
 
@@ -257,7 +257,8 @@ TEST_F(ShellTest, SelectionMessage) {
     EXPECT_FALSE(window->MenuItem(QStringLiteral("dbase"))->isEnabled());
     const QString id = AddSquareLayer(QStringLiteral("roads"));
     window->ShowSelectionMessage(3, id);
-    EXPECT_EQ(window->StatusMessage(), GetText(57, 3, Registry().DisplayNameOf(id)));
+    EXPECT_EQ(window->StatusMessage(),
+              GetText(57, 3, window->Document().FindLayer(id)->displayName));
     EXPECT_EQ(window->StatusImageKey(), QString());
     EXPECT_TRUE(window->MenuItem(QStringLiteral("dbase"))->isEnabled());
 }
@@ -294,7 +295,7 @@ TEST_F(ShellTest, CloseAsksToSaveAChangedProject) {
     QStringList told;
     QObject::connect(window.get(), &frmPpal::TellCopies,
                      [&](const QString& verb) { told << verb; });
-    Session().Modified = true;
+    window->Document().SetModified(true);
     answer = QMessageBox::Cancel;
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
@@ -304,7 +305,7 @@ TEST_F(ShellTest, CloseAsksToSaveAChangedProject) {
     // Yes asks where to save a project that has no file yet; when that is
     // cancelled nothing is written and the window stays.
     ASSERT_FALSE(AddSquareLayer().isEmpty());
-    Session().Modified = true;
+    window->Document().SetModified(true);
     answer = QMessageBox::Yes;
     EXPECT_FALSE(window->close());
     EXPECT_EQ(projectFilesAsked, QList<bool>{true});
@@ -316,12 +317,12 @@ TEST_F(ShellTest, CloseAsksToSaveAChangedProject) {
 
 TEST_F(ShellTest, CloseWithoutSavingDiscards) {
     AddSquareLayer();
-    Session().Modified = true;
+    window->Document().SetModified(true);
     answer = QMessageBox::No;
     window->RunCommand(QStringLiteral("quit"));
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->Mapa()->Layers().Count(), 0u);
-    EXPECT_FALSE(Session().Modified);
+    EXPECT_FALSE(window->Document().Modified());
 }
 
 TEST_F(ShellTest, RecentProjectsMenu) {
@@ -510,7 +511,7 @@ TEST_F(MapToolsTest, ScaleBoxZoomsToTheTypedScale) {
 }
 
 TEST_F(MapToolsTest, ScaleRangeRuleHidesLayersOutsideTheirRange) {
-    LayerRecord* record = Registry().Find(id);
+    LayerRecord* record = window->Document().FindLayer(id);
     ASSERT_NE(record, nullptr);
     record->visible = true;
     record->minScale = 50000;
@@ -560,7 +561,7 @@ TEST_F(MapToolsTest, ExtentHistoryEnablesItsCommands) {
 }
 
 TEST_F(MapToolsTest, OverviewShowsTheActiveLayerAndSwitchesOff) {
-    Session().ActiveLayer = id;
+    window->Document().SetActiveLayer(window->Document().FindLayer(id));
     window->RunCommand(QStringLiteral("fullview"));
     EXPECT_TRUE(window->Tools().View().OverviewOn);
     EXPECT_EQ(Session().OverviewLayer, id);
@@ -697,13 +698,13 @@ TEST_F(ShellTest, InformationToolPressesTheSelectionTool) {
 
 TEST_F(ShellTest, ManagerPopupFitsTheLayer) {
     const QString id = AddSquareLayer();
-    LayerRecord* record = Registry().Find(id);
+    LayerRecord* record = window->Document().FindLayer(id);
     ASSERT_NE(record, nullptr);
     record->visible = true;
     record->expanded = false;
     auto* manager = window->findChild<grdGestor*>(QStringLiteral("grdGestor"));
     ASSERT_NE(manager, nullptr);
-    emit manager->LayerMenuRequested(id, QPoint(10, 10));
+    emit manager->LayerMenuRequested(record, QPoint(10, 10));
     QMenu* menu = window->Popup(QStringLiteral("gestor"));
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(window->PopupItem(QStringLiteral("gestor"), QStringLiteral("visible"))->text(),
@@ -711,7 +712,7 @@ TEST_F(ShellTest, ManagerPopupFitsTheLayer) {
     EXPECT_EQ(window->PopupItem(QStringLiteral("gestor"), QStringLiteral("expand"))->text(),
               GetText(272));
     menu->hide();
-    Session().ActiveLayer = id;
+    window->Document().SetActiveLayer(window->Document().FindLayer(id));
     window->RunPopupCommand(QStringLiteral("gestor"), QStringLiteral("expand"));
     EXPECT_TRUE(record->expanded);
     // Switching a layer off also switches the map tips off.
@@ -719,7 +720,7 @@ TEST_F(ShellTest, ManagerPopupFitsTheLayer) {
     window->SetButtonPressed(QStringLiteral("tip"), true);
     window->RunPopupCommand(QStringLiteral("gestor"), QStringLiteral("visible"));
     EXPECT_FALSE(record->visible);
-    EXPECT_TRUE(Session().Modified);
+    EXPECT_TRUE(window->Document().Modified());
     EXPECT_FALSE(Session().TipsOn);
     EXPECT_FALSE(window->ButtonPressed(QStringLiteral("tip")));
 }

@@ -15,8 +15,8 @@
 #include "project/AddLayers.h"
 #include "project/ImageList.h"
 #include "project/LayerCommands.h"
-#include "project/LayerRegistry.h"
 #include "project/LayerSettings.h"
+#include "project/ProjectDocument.h"
 #include "project/frmCAD.h"
 
 namespace projecttest {
@@ -28,28 +28,26 @@ class AddLayersTest : public ProjectTestBase {};
 
 TEST_F(AddLayersTest, SameFileTwiceGetsNumberedIdentifiers) {
     const QString path = MakeLines(QStringLiteral("roads"));
-    int pointerTool = 0;
-    Hooks().SelectPointerTool = [&]() { ++pointerTool; };
     EXPECT_EQ(AddLayerFromFile(path), QStringLiteral("roads (1)"));
     EXPECT_EQ(enableCalls_, QList<bool>{true});
-    EXPECT_EQ(pointerTool, 1);
+    EXPECT_EQ(pointerTool_, 1);
     // A name in other letters is found as well...
     EXPECT_EQ(AddLayerFromFile(File(QStringLiteral("ROADS.SHP"))), QStringLiteral("roads (2)"));
     // ...but only the first layer of the view enables the commands.
     EXPECT_EQ(enableCalls_, QList<bool>{true});
-    EXPECT_EQ(pointerTool, 1);
-    const LayerRecord* second = Registry().Find(QStringLiteral("ROADS (2)"));
+    EXPECT_EQ(pointerTool_, 1);
+    const LayerRecord* second = Layer(QStringLiteral("ROADS (2)"));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->displayName, QStringLiteral("roads (2)"));
     // The normalised path has the real letter case.
     EXPECT_EQ(second->file, path);
-    EXPECT_EQ(Registry().MapIndexOf(QStringLiteral("roads (2)")), 0);
-    EXPECT_TRUE(Session().Modified);
+    EXPECT_EQ(Position(QStringLiteral("roads (2)")), 0);
+    EXPECT_TRUE(doc_->Modified());
 }
 
 TEST_F(AddLayersTest, DefaultRecordOfAVectorLayer) {
     const QString id = AddLayerFromFile(MakePoints(QStringLiteral("towns")));
-    const LayerRecord* rec = Registry().Find(id);
+    const LayerRecord* rec = Layer(id);
     ASSERT_NE(rec, nullptr);
     EXPECT_FALSE(rec->visible);
     EXPECT_FALSE(rec->expanded);
@@ -69,8 +67,8 @@ TEST_F(AddLayersTest, DefaultRecordOfAVectorLayer) {
     EXPECT_TRUE(pop->Visible);
     ASSERT_EQ(rec->legend.Count(), 1);
     EXPECT_EQ(rec->legend.Value(1), GetText(92));
-    EXPECT_GE(ilsGestor().IndexOf(LegendImageKey(id, 0)), 0);
-    const engine::Layer* layer = Registry().MapLayerOf(id);
+    EXPECT_GE(doc_->Images().IndexOf(LegendImageKey(id, 0)), 0);
+    const engine::Layer* layer = EngineLayer(id);
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->Tag, "05");  // point layer, not a drawing
     EXPECT_FALSE(layer->Visible);
@@ -96,7 +94,7 @@ TEST_F(AddLayersTest, FailuresAndIgnoredFiles) {
     EXPECT_EQ(notices_.size(), 1);
     EXPECT_EQ(boxes_.size(), 2);
     EXPECT_EQ(map_->Layers().Count(), 0u);
-    EXPECT_EQ(Registry().Count(), 0);
+    EXPECT_EQ(doc_->Count(), 0);
     EXPECT_TRUE(enableCalls_.isEmpty());
 }
 
@@ -109,9 +107,9 @@ TEST_F(AddLayersTest, DrawingsAskTheirKindUnlessGiven) {
     cadAnswers_ = {CadLines};
     const QString lines = AddLayerFromFile(dxf);
     ASSERT_FALSE(lines.isEmpty()) << boxes_.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(Registry().Find(lines)->cadType, CadLines);
-    EXPECT_EQ(Registry().MapLayerOf(lines)->Tag.substr(1), "2");
-    EXPECT_EQ(Registry().MapLayerOf(lines)->File().rfind("[CADLine]", 0), 0u);
+    EXPECT_EQ(Layer(lines)->cadType, CadLines);
+    EXPECT_EQ(EngineLayer(lines)->Tag.substr(1), "2");
+    EXPECT_EQ(EngineLayer(lines)->File().rfind("[CADLine]", 0), 0u);
     // Cancelling the dialog adds nothing and says nothing.
     cadAnswers_ = {CadNone};
     EXPECT_TRUE(AddLayerFromFile(dxf).isEmpty());
@@ -120,22 +118,22 @@ TEST_F(AddLayersTest, DrawingsAskTheirKindUnlessGiven) {
     QString path = dxf;
     int kind = CadAreas;
     cadAnswers_ = {CadPoints};
-    const QString areas = AddMapLayer(path, kind, false);
+    const QString areas = AddMapLayer(*doc_, ui_, path, kind, false)->id;
     ASSERT_FALSE(areas.isEmpty());
     EXPECT_EQ(kind, CadAreas);
     EXPECT_EQ(cadAnswers_.size(), 1u);
-    EXPECT_EQ(Registry().MapLayerOf(areas)->File().rfind("[CADArea]", 0), 0u);
+    EXPECT_EQ(EngineLayer(areas)->File().rfind("[CADArea]", 0), 0u);
     // A stored 0 opens every entity, still without asking.
     kind = CadAll;
-    const QString all = AddMapLayer(path, kind, false);
+    const QString all = AddMapLayer(*doc_, ui_, path, kind, false)->id;
     ASSERT_FALSE(all.isEmpty());
-    EXPECT_EQ(Registry().MapLayerOf(all)->File().rfind("[CAD]", 0), 0u);
+    EXPECT_EQ(EngineLayer(all)->File().rfind("[CAD]", 0), 0u);
     EXPECT_EQ(cadAnswers_.size(), 1u);
 }
 
 TEST_F(AddLayersTest, DocumentationFileSwitchesOnOnlyWithinTheScaleRange) {
     ASSERT_FALSE(AddLayerFromFile(MakeLines(QStringLiteral("roads"))).isEmpty());
-    Session().CurrentScale = 25000;
+    doc_->ApplyScale(25000);
     struct Case {
         const char* name;
         QByteArray keys;
@@ -152,7 +150,7 @@ TEST_F(AddLayersTest, DocumentationFileSwitchesOnOnlyWithinTheScaleRange) {
         ASSERT_TRUE(WriteText(File(name + QStringLiteral(".djk")), "[DATA]\r\n" + c.keys));
         const QString id = AddLayerFromFile(MakePoints(name));
         ASSERT_FALSE(id.isEmpty()) << c.name;
-        EXPECT_EQ(Registry().MapLayerOf(id)->Visible, c.drawn) << c.name;
+        EXPECT_EQ(EngineLayer(id)->Visible, c.drawn) << c.name;
     }
     EXPECT_TRUE(notices_.isEmpty());
 }
@@ -187,7 +185,7 @@ TEST_F(AddLayersTest, CoverageOfArcsPickedThroughItsTableFile) {
         WriteArcCoverage(coverage, {{{0, 0}, {100, 50}, {200, 0}}, {{0, 100}, {200, 100}}}));
     const QString id = AddLayerFromFile(coverage + QStringLiteral("/aat.adf"));
     ASSERT_FALSE(id.isEmpty()) << boxes_.join(QLatin1Char('|')).toStdString();
-    const auto* layer = dynamic_cast<const engine::MapLayer*>(Registry().MapLayerOf(id));
+    const auto* layer = dynamic_cast<const engine::MapLayer*>(EngineLayer(id));
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->File(), "[arc]" + File(QStringLiteral("cover/roads.aat")).toStdString());
     EXPECT_EQ(layer->Tag, "15");  // lines, not a drawing
@@ -197,7 +195,7 @@ TEST_F(AddLayersTest, CoverageOfArcsPickedThroughItsTableFile) {
     EXPECT_DOUBLE_EQ(extent.Left, 0.0);
     EXPECT_DOUBLE_EQ(extent.Right, 200.0);
     EXPECT_DOUBLE_EQ(extent.Top, 100.0);
-    const LayerRecord* record = Registry().Find(id);
+    const LayerRecord* record = Layer(id);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->file, coverage + QStringLiteral("/aat.adf"));
     EXPECT_EQ(record->rendererKind, RenderSingleSymbol);
@@ -218,21 +216,20 @@ TEST_F(AddLayersTest, BitmapsAndGridsAsValueRasters) {
     ASSERT_TRUE(WriteWorldFile(File(QStringLiteral("classes.bpw")), 10, 105, 215));
     const QString id8 = AddLayerFromFile(bmp8);
     ASSERT_FALSE(id8.isEmpty()) << boxes_.join(QLatin1Char('|')).toStdString();
-    const int n8 = Registry().IndexOf(id8);
-    const LayerRecord* rec8 = Registry().Record(n8);
+    LayerRecord* rec8 = Layer(id8);
     EXPECT_EQ(rec8->rendererKind, RenderImage);
     EXPECT_EQ(rec8->rasterKind, RasterBitmap256);
     EXPECT_EQ(rec8->valueFile, bmp8);
     EXPECT_FALSE(rec8->queryable);  // attached but not queryable until asked
-    EXPECT_EQ(Registry().QueryableRaster(), 0);
+    EXPECT_EQ(doc_->QueryableRaster(), nullptr);
     EXPECT_EQ(rec8->legend.Count(), 0);
-    EXPECT_EQ(Registry().MapLayerOf(id8)->Tag, "");
+    EXPECT_EQ(EngineLayer(id8)->Tag, "");
     EXPECT_EQ(rec8->cadType, 0);
-    Registry().SetQueryableRaster(n8, true);
+    doc_->SetQueryableRaster(*rec8, true);
     // Upper-left pixel (index 1) spans x 100..110, y 210..220.
-    EXPECT_EQ(ReadValueAt(n8, 103, 218), std::optional<double>(1));
-    EXPECT_EQ(ReadValueAt(n8, 135, 201), std::optional<double>(8));
-    EXPECT_FALSE(ReadValueAt(n8, 500, 500).has_value());
+    EXPECT_EQ(ReadValueAt(*rec8, 103, 218), std::optional<double>(1));
+    EXPECT_EQ(ReadValueAt(*rec8, 135, 201), std::optional<double>(8));
+    EXPECT_FALSE(ReadValueAt(*rec8, 500, 500).has_value());
     EXPECT_EQ(grid_->CellIcon(grid_->LayerRow(id8)), IconRasterOff);
 
     // A 24-bit bitmap gives no values.
@@ -241,8 +238,8 @@ TEST_F(AddLayersTest, BitmapsAndGridsAsValueRasters) {
     ASSERT_TRUE(WriteWorldFile(File(QStringLiteral("photo.bpw")), 1, 0.5, 1.5));
     const QString id24 = AddLayerFromFile(bmp24);
     ASSERT_FALSE(id24.isEmpty());
-    EXPECT_EQ(Registry().Find(id24)->rasterKind, RasterNone);
-    EXPECT_FALSE(ReadValueAt(Registry().IndexOf(id24), 1, 1).has_value());
+    EXPECT_EQ(Layer(id24)->rasterKind, RasterNone);
+    EXPECT_FALSE(ReadValueAt(*Layer(id24), 1, 1).has_value());
 
     // A bitmap with a grid of the same base name: the grid gives the values.
     const QString relief = File(QStringLiteral("relief.bmp"));
@@ -253,14 +250,15 @@ TEST_F(AddLayersTest, BitmapsAndGridsAsValueRasters) {
         WriteGrid(dat, 4, 3, 1000, 2000, 10, {1, 2, 3, 4, 10, 20, 30, 40, 100, 200, 300, 400}));
     const QByteArray gridBytes = ReadAll(dat);
     const QString idRelief = AddLayerFromFile(relief);
-    const int nr = Registry().IndexOf(idRelief);
-    EXPECT_EQ(Registry().Record(nr)->rasterKind, RasterGrid);
-    EXPECT_EQ(Registry().Record(nr)->valueFile, dat);
-    EXPECT_EQ(ReadValueAt(nr, 1005, 2005), std::optional<double>(1));    // south-west cell
-    EXPECT_EQ(ReadValueAt(nr, 1035, 2025), std::optional<double>(400));  // north-east cell
-    EXPECT_FALSE(ReadValueAt(nr, 999, 2005).has_value());
+    LayerRecord* nr = Layer(idRelief);
+    ASSERT_NE(nr, nullptr);
+    EXPECT_EQ(nr->rasterKind, RasterGrid);
+    EXPECT_EQ(nr->valueFile, dat);
+    EXPECT_EQ(ReadValueAt(*nr, 1005, 2005), std::optional<double>(1));    // south-west cell
+    EXPECT_EQ(ReadValueAt(*nr, 1035, 2025), std::optional<double>(400));  // north-east cell
+    EXPECT_FALSE(ReadValueAt(*nr, 999, 2005).has_value());
     // Releasing the layer closes the grid and leaves the file as it was.
-    Registry().Clear();
+    doc_->ClearLayers();
     EXPECT_EQ(ReadAll(dat), gridBytes);
 }
 
@@ -276,7 +274,7 @@ TEST_F(AddLayersTest, DroppedFoldersAddFilesBeforeSubFolders) {
                             {{"POINT (1 1)", {"p"}}}));
     // A link back to the dropped folder must not make the walk endless.
     ASSERT_TRUE(QFile::link(File(QStringLiteral("drop")), File(QStringLiteral("drop/sub/loop"))));
-    AddDroppedFiles({File(QStringLiteral("drop")), File(QStringLiteral("gone"))});
+    AddDroppedFiles(*doc_, ui_, {File(QStringLiteral("drop")), File(QStringLiteral("gone"))});
     ASSERT_EQ(map_->Layers().Count(), 2u);
     EXPECT_EQ(map_->Layers().Item(std::size_t{0})->Name, "aa (1)");  // added last: on top
     EXPECT_EQ(map_->Layers().Item(std::size_t{1})->Name, "zz (1)");
@@ -286,12 +284,12 @@ TEST_F(AddLayersTest, DroppedFoldersAddFilesBeforeSubFolders) {
 TEST_F(AddLayersTest, DialogAddsChosenFilesInOrder) {
     const QStringList files = {MakeLines(QStringLiteral("a")), MakePoints(QStringLiteral("b")),
                                MakePolygons(QStringLiteral("c"))};
-    Hooks().ChooseLayerFiles = [&]() { return files; };
-    AddLayersDialog(nullptr);
+    ui_.layerFiles = files;
+    AddLayersDialog(*doc_, ui_);
     ASSERT_EQ(map_->Layers().Count(), 3u);
     EXPECT_EQ(map_->Layers().Item(std::size_t{0})->Name, "c (1)");
-    Hooks().ChooseLayerFiles = []() { return QStringList(); };
-    AddLayersDialog(nullptr);
+    ui_.layerFiles.clear();
+    AddLayersDialog(*doc_, ui_);
     EXPECT_EQ(map_->Layers().Count(), 3u);
 }
 
@@ -361,15 +359,15 @@ TEST_F(AddLayersTest, NamesDifferingInAccentedCapitalsGetTheirOwnRecords) {
     const QString lower = AddLayerFromFile(MakePoints(QStringLiteral("b/àrea")));
     EXPECT_EQ(upper, QStringLiteral("Àrea (1)"));
     EXPECT_EQ(lower, QStringLiteral("àrea (2)"));
-    EXPECT_EQ(Registry().IndexOf(QStringLiteral("ÀREA (1)")), 1);
-    EXPECT_EQ(Registry().IndexOf(lower), 2);
-    EXPECT_EQ(Registry().MapIndexOf(QStringLiteral("ÀREA (1)")), 1);
-    EXPECT_EQ(Registry().MapIndexOf(QStringLiteral("ÀREA (2)")), 0);
+    EXPECT_EQ(Layer(QStringLiteral("ÀREA (1)"))->id, upper);
+    EXPECT_EQ(Layer(QStringLiteral("ÀREA (2)"))->id, lower);
+    EXPECT_EQ(Position(QStringLiteral("ÀREA (1)")), 1);
+    EXPECT_EQ(Position(QStringLiteral("ÀREA (2)")), 0);
     // Removing one leaves the other with its own record and map layer.
-    EXPECT_TRUE(RemoveLayer(QStringLiteral("ÀREA (2)"), false));
+    EXPECT_TRUE(RemoveLayer(*doc_, *Layer(QStringLiteral("ÀREA (2)")), false));
     ASSERT_EQ(map_->Layers().Count(), 1u);
-    EXPECT_EQ(Registry().Record(1)->id, upper);
-    EXPECT_EQ(Registry().MapLayerOf(QStringLiteral("àrea (1)")), map_->Layers().Item(0));
+    EXPECT_EQ(doc_->At(0)->id, upper);
+    EXPECT_EQ(EngineLayer(QStringLiteral("àrea (1)")), map_->Layers().Item(0));
 }
 
 }  // namespace

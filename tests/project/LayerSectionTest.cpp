@@ -23,9 +23,9 @@
 #include "foundation/clsINI.h"
 #include "project/AddLayers.h"
 #include "project/ImageList.h"
-#include "project/LayerRegistry.h"
 #include "project/LayerSettings.h"
 #include "project/Project.h"
+#include "project/ProjectDocument.h"
 #include "project/RenderProject.h"
 
 namespace projecttest {
@@ -168,7 +168,7 @@ TEST_F(LayerSectionTest, ImageSectionsAndQueryableRasters) {
     EXPECT_EQ(RecordAt(0)->valueFile, data_ + QStringLiteral("/relief.dat"));
     EXPECT_TRUE(RecordAt(0)->queryable);
     EXPECT_FALSE(RecordAt(1)->queryable);
-    EXPECT_EQ(Registry().QueryableRaster(), Registry().IndexOf(RecordAt(0)->id));
+    EXPECT_EQ(doc_->QueryableRaster(), RecordAt(0));
     // "Linked" with an empty join field reads as not linked.
     EXPECT_FALSE(RecordAt(2)->linked);
     // Marked queryable, but no value raster to be found (a 24-bit bitmap, no
@@ -182,7 +182,7 @@ TEST_F(LayerSectionTest, ImageSectionsAndQueryableRasters) {
                                   "Arxiu=data/photo.bmp", "Consultable=1", "DATFile=none.dat"})));
     EXPECT_EQ(RecordAt(0)->rasterKind, RasterNone);
     EXPECT_FALSE(RecordAt(0)->queryable);
-    EXPECT_EQ(Registry().QueryableRaster(), 0);
+    EXPECT_EQ(doc_->QueryableRaster(), nullptr);
 }
 
 TEST_F(LayerSectionTest, DamagedValueTablesAreNotAttached) {
@@ -212,12 +212,12 @@ TEST_F(LayerSectionTest, DocumentationFilesTravelWithTheData) {
                       "Symbol1=\"a\",2,0,1,1,1,0,A", "Symbol2=\"b\",2,0,2,1,1,0,B",
                       "Symbol3=\"c\",2,0,3,1,1,0,C", "MinScale=500", "#NAME=+Nom de zona"})));
     const QString id = RecordAt(0)->id;
-    ASSERT_TRUE(WriteDocumentationFile(id));
+    ASSERT_TRUE(WriteDocumentationFile(*Layer(id), ui_));
     EXPECT_EQ(boxes_.last(), GetText(1441));
     // Fewer classes now: writing again leaves no key of the third class.
     auto* values = dynamic_cast<engine::ValueMapRenderer*>(Vector(0)->Renderer.get());
     values->SetValueCount(2);
-    ASSERT_TRUE(WriteDocumentationFile(id));
+    ASSERT_TRUE(WriteDocumentationFile(*Layer(id), ui_));
     clsINI djk(data_ + QStringLiteral("/zones.djk"), QStringLiteral("DATA"));
     EXPECT_FALSE(djk.Read(QStringLiteral("Symbol3")).has_value());
     EXPECT_FALSE(djk.Read(QStringLiteral("Arxiu")).has_value());
@@ -226,14 +226,14 @@ TEST_F(LayerSectionTest, DocumentationFilesTravelWithTheData) {
     const QByteArray written = ReadAll(data_ + QStringLiteral("/zones.djk"));
     ASSERT_TRUE(QDir().mkpath(data_ + QStringLiteral("/zones.djk.new/x")));
     values->SetValueCount(1);
-    EXPECT_FALSE(WriteDocumentationFile(id));
+    EXPECT_FALSE(WriteDocumentationFile(*Layer(id), ui_));
     EXPECT_EQ(notices_.last(), GetText(1440));
     EXPECT_EQ(ReadAll(data_ + QStringLiteral("/zones.djk")), written);
     ASSERT_TRUE(QDir(data_ + QStringLiteral("/zones.djk.new")).removeRecursively());
     CloseProject();
     // Added again from its file: the documentation file gives its look.
     const QString again = AddLayerFromFile(zones);
-    const LayerRecord* rec = Registry().Find(again);
+    const LayerRecord* rec = Layer(again);
     EXPECT_EQ(rec->minScale, 500);
     EXPECT_EQ(rec->rendererKind, RenderUniqueValues);
     EXPECT_EQ(Field(rec, "NAME").StoredAlias(), QStringLiteral("Nom de zona"));
@@ -266,7 +266,7 @@ TEST_F(LayerSectionTest, LegendPicturesOfOneLayerOnly) {
 
 TEST_F(LayerSectionTest, FieldListsFollowTheTable) {
     const QString id = AddLayerFromFile(data_ + QStringLiteral("/zones.shp"));
-    LayerRecord* rec = Registry().Find(id);
+    LayerRecord* rec = Layer(id);
     rec->fields.Remove(QStringLiteral("AREA"));
     rec->fields.Add(QStringLiteral("OLD"), QStringLiteral("gone"), true);
     rec->fields.Item(QStringLiteral("name"))->Alias(QString());
@@ -276,11 +276,12 @@ TEST_F(LayerSectionTest, FieldListsFollowTheTable) {
     EXPECT_EQ(rec->fields.Item(3)->Name, QStringLiteral("AREA"));
     EXPECT_EQ(rec->fields.Item(QStringLiteral("NAME"))->Alias(), QStringLiteral("NAME"));
     EXPECT_EQ(rec->fields.Item(QStringLiteral("NAME"))->StoredAlias(), QStringLiteral("NAME"));
-    // By layer identifier: the record's own list.
+    // By record: the record's own list, for vector layers only.
     rec->fields.Remove(QStringLiteral("KIND"));
-    EXPECT_TRUE(SyncFields(id));
-    EXPECT_TRUE(Registry().Find(id)->fields.Exists(QStringLiteral("KIND")));
-    EXPECT_FALSE(SyncFields(QStringLiteral("no such layer")));
+    EXPECT_TRUE(SyncFields(*rec));
+    EXPECT_TRUE(Layer(id)->fields.Exists(QStringLiteral("KIND")));
+    LayerRecord withoutLayer;
+    EXPECT_FALSE(SyncFields(withoutLayer));
 }
 
 TEST_F(LayerSectionTest, FieldKeysFollowTheTable) {
@@ -297,7 +298,7 @@ TEST_F(LayerSectionTest, FieldKeysFollowTheTable) {
     EXPECT_EQ(Field(zones, "NAME").StoredAlias(), QStringLiteral("Nom"));
     // No key: shown, and the alias reads as the name.
     EXPECT_TRUE(Field(zones, "AREA").Visible);
-    EXPECT_EQ(Registry().Find(zones->id)->fields.Item(QStringLiteral("AREA"))->Alias(),
+    EXPECT_EQ(Layer(zones->id)->fields.Item(QStringLiteral("AREA"))->Alias(),
               QStringLiteral("AREA"));
     EXPECT_EQ(Field(zones, "KIND").StoredAlias(), QStringLiteral("Tipus"));
     ASSERT_TRUE(SaveProject(project_));

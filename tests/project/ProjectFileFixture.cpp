@@ -5,7 +5,7 @@
 #include "Fixtures.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/clsINI.h"
-#include "project/LayerRegistry.h"
+#include "project/ProjectDocument.h"
 
 namespace projecttest {
 
@@ -68,10 +68,9 @@ engine::MapLayer* ProjectFileTest::Vector(int position) {
 
 const LayerRecord* ProjectFileTest::RecordAt(int position) {
     static const LayerRecord none;
-    const engine::Layer* layer = map_->Layers().Item(std::size_t(position));
-    const LayerRecord* record =
-        layer != nullptr ? Registry().Find(QString::fromStdString(layer->Name)) : nullptr;
-    if (record == nullptr) {
+    const LayerRecord* record = doc_->At(position);
+    // The document's order is the map's drawing order.
+    if (record == nullptr || record->layer != map_->Layers().Item(std::size_t(position))) {
         ADD_FAILURE() << "no record at " << position;
         return &none;
     }

@@ -23,9 +23,9 @@
 #include "foundation/clsINI.h"
 #include "project/AddLayers.h"
 #include "project/ImageList.h"
-#include "project/LayerRegistry.h"
 #include "project/LayerSettings.h"
 #include "project/Project.h"
+#include "project/ProjectDocument.h"
 #include "project/RenderProject.h"
 
 namespace projecttest {
@@ -38,10 +38,10 @@ TEST_F(ProjectFileTest, FullProjectLoadsEveryKey) {
     ASSERT_TRUE(OpenProject(path)) << notices_.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(notices_.isEmpty()) << notices_.join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(map_->Layers().Count(), 6u);
-    EXPECT_EQ(Session().ProjectName, QStringLiteral("Vista completa"));
-    EXPECT_EQ(Session().ProjectTag, QStringLiteral("etiqueta"));
-    EXPECT_EQ(Session().ProjectPath, path);
-    EXPECT_FALSE(Session().Modified);
+    EXPECT_EQ(doc_->Name(), QStringLiteral("Vista completa"));
+    EXPECT_EQ(doc_->Tag(), QStringLiteral("etiqueta"));
+    EXPECT_EQ(doc_->Path(), path);
+    EXPECT_FALSE(doc_->Modified());
     EXPECT_EQ(statuses_.last(), GetText(1686));
 
     const LayerRecord* towns = RecordAt(0);
@@ -89,14 +89,14 @@ TEST_F(ProjectFileTest, FullProjectLoadsEveryKey) {
     EXPECT_EQ(relief->rasterKind, RasterGrid);
     EXPECT_EQ(relief->valueFile, data_ + QStringLiteral("/heights.dat"));
     EXPECT_TRUE(relief->dbOpened);
-    EXPECT_EQ(Registry().QueryableRaster(), Registry().IndexOf(relief->id));
+    EXPECT_EQ(doc_->QueryableRaster(), relief);
     const auto* image = dynamic_cast<engine::ImageLayer*>(map_->Layers().Item(std::size_t{4}));
     ASSERT_TRUE(image != nullptr);
     EXPECT_TRUE(image->Transparent && image->TransparentColor == 255u);
 
     EXPECT_EQ(RecordAt(5)->legend.Value(1), QStringLiteral("Single"));
-    ASSERT_EQ(ProjectEcwEntries().size(), 1);
-    EXPECT_EQ(ProjectEcwEntries()[0].path, data_ + QStringLiteral("/mosaic.ecw"));
+    ASSERT_EQ(doc_->EcwEntries().size(), 1);
+    EXPECT_EQ(doc_->EcwEntries()[0].path, data_ + QStringLiteral("/mosaic.ecw"));
 }
 
 TEST_F(ProjectFileTest, SavingALoadedProjectGivesTheSameKeys) {
@@ -210,7 +210,7 @@ TEST_F(ProjectFileTest, DamagedSectionsDropOnlyTheirLayer) {
     EXPECT_EQ(notices_[0], GetText(1697, data_ + QStringLiteral("/zones.shp")));
     EXPECT_EQ(notices_[2], GetText(1697, data_ + QStringLiteral("/roads.shp")));
     ASSERT_EQ(map_->Layers().Count(), 1u);
-    EXPECT_EQ(Registry().Count(), 1);
+    EXPECT_EQ(doc_->Count(), 1);
     // Numbers read leniently: the leading number counts, text reads as 0.
     EXPECT_EQ(RecordAt(0)->minScale, 13);
     EXPECT_FALSE(RecordAt(0)->visible);
@@ -240,14 +240,14 @@ TEST_F(ProjectFileTest, MissingSectionsExtentAndMerge) {
     ASSERT_EQ(map_->Layers().Count(), 4u);
     EXPECT_EQ(map_->Layers().Item(std::size_t{0})->Name, "towns (1)");
     EXPECT_EQ(map_->Layers().Item(std::size_t{1})->Name, "roads (2)");
-    EXPECT_EQ(Session().ProjectName, QStringLiteral("Gaps"));
-    EXPECT_EQ(Session().ProjectPath, path);
-    EXPECT_FALSE(Session().Modified);
+    EXPECT_EQ(doc_->Name(), QStringLiteral("Gaps"));
+    EXPECT_EQ(doc_->Path(), path);
+    EXPECT_FALSE(doc_->Modified());
     // Answering No closes the current project first.
     answers_.push_back(QMessageBox::No);
     ASSERT_TRUE(OpenProject(other));
     EXPECT_EQ(map_->Layers().Count(), 2u);
-    EXPECT_EQ(Session().ProjectName, QStringLiteral("Other"));
+    EXPECT_EQ(doc_->Name(), QStringLiteral("Other"));
 }
 
 TEST_F(ProjectFileTest, OpeningNeverDropsTheOpenProjectUnasked) {
@@ -255,7 +255,7 @@ TEST_F(ProjectFileTest, OpeningNeverDropsTheOpenProjectUnasked) {
         QStringLiteral("kept.pjk"),
         {"[Projecte]", "Tipus=PJK11", "NumCapes=1", "Nom=Kept", "[Capa0]", "Arxiu=data/roads.shp"});
     ASSERT_TRUE(OpenProject(path));
-    Session().Modified = true;
+    doc_->SetModified(true);
     // A merge with a file that is no project: reported, the view stays whole.
     const QString garbage = File(QStringLiteral("proj/garbage.pjk"));
     ASSERT_TRUE(WriteText(garbage, QByteArray("\x7f\x00ELF\x02\x01", 7).repeated(50)));
@@ -264,9 +264,9 @@ TEST_F(ProjectFileTest, OpeningNeverDropsTheOpenProjectUnasked) {
     EXPECT_EQ(notices_, QStringList{GetText(1689, garbage)});
     EXPECT_EQ(statuses_.last(), GetText(1687, garbage));
     EXPECT_EQ(map_->Layers().Count(), 1u);
-    EXPECT_EQ(Session().ProjectPath, path);
-    EXPECT_EQ(Session().ProjectName, QStringLiteral("Kept"));
-    EXPECT_TRUE(Session().Modified);
+    EXPECT_EQ(doc_->Path(), path);
+    EXPECT_EQ(doc_->Name(), QStringLiteral("Kept"));
+    EXPECT_TRUE(doc_->Modified());
     // Not merging while changes are unsaved: the save question comes first,
     // and Cancel opens nothing.
     boxes_.clear();
@@ -274,15 +274,15 @@ TEST_F(ProjectFileTest, OpeningNeverDropsTheOpenProjectUnasked) {
     EXPECT_FALSE(OpenProject(garbage));
     EXPECT_EQ(boxes_, (QStringList{GetText(1683), GetText(1680)}));
     EXPECT_EQ(map_->Layers().Count(), 1u);
-    EXPECT_TRUE(Session().Modified);
+    EXPECT_TRUE(doc_->Modified());
     // Answering No to the save question closes the view and opens the other file.
     const QString other =
         WriteProject(QStringLiteral("other.pjk"), {"[Projecte]", "Tipus=PJK11", "NumCapes=1",
                                                    "Nom=Other", "[Capa0]", "Arxiu=data/zones.shp"});
     answers_ = {QMessageBox::No, QMessageBox::No};
     EXPECT_TRUE(OpenProject(other));
-    EXPECT_EQ(Session().ProjectName, QStringLiteral("Other"));
-    EXPECT_FALSE(Session().Modified);
+    EXPECT_EQ(doc_->Name(), QStringLiteral("Other"));
+    EXPECT_FALSE(doc_->Modified());
 }
 
 TEST_F(ProjectFileTest, WindowsProjectsOpen) {
@@ -303,7 +303,7 @@ TEST_F(ProjectFileTest, WindowsProjectsOpen) {
     ASSERT_TRUE(OpenProject(path)) << notices_.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(notices_.isEmpty()) << notices_.join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(map_->Layers().Count(), 2u);
-    EXPECT_EQ(Session().ProjectName, QStringLiteral("Rius de l'Àger"));
+    EXPECT_EQ(doc_->Name(), QStringLiteral("Rius de l'Àger"));
     EXPECT_EQ(RecordAt(0)->displayName, QStringLiteral("Rius i rieres"));
     EXPECT_EQ(RecordAt(0)->file, File(QStringLiteral("proj/Dades Àger/Rius.shp")));
     EXPECT_EQ(RecordAt(0)->legend.Value(1), QStringLiteral("Riu, rieró"));
@@ -323,8 +323,8 @@ TEST_F(ProjectFileTest, RelativePathsSurviveMovingTheTree) {
     const QString moved = File(QStringLiteral("elsewhere"));
     ASSERT_TRUE(QDir().rename(File(QStringLiteral("proj")), moved));
     ASSERT_TRUE(OpenProject(moved + QStringLiteral("/view.pjk")));
-    ASSERT_EQ(Registry().Count(), 1);
-    EXPECT_EQ(Registry().Record(1)->file, moved + QStringLiteral("/data/roads.shp"));
+    ASSERT_EQ(doc_->Count(), 1);
+    EXPECT_EQ(doc_->At(0)->file, moved + QStringLiteral("/data/roads.shp"));
 }
 
 TEST_F(ProjectFileTest, SavingKeepsThePreviousFileSafe) {
@@ -336,17 +336,17 @@ TEST_F(ProjectFileTest, SavingKeepsThePreviousFileSafe) {
     ASSERT_TRUE(SaveProject(project_));
     EXPECT_EQ(ReadAll(BackupPath(project_)), first);
     EXPECT_NE(ReadAll(project_), first);
-    EXPECT_FALSE(Session().Modified);
+    EXPECT_FALSE(doc_->Modified());
     // A save that cannot be written (its scratch file is blocked by a folder of
     // that name): the command reports 1692 and the previous file stays whole.
     const QByteArray second = ReadAll(project_);
     ASSERT_TRUE(QDir().mkpath(project_ + QStringLiteral(".new/x")));
-    Hooks().ChooseProjectFile = [&](bool) { return project_; };
-    Session().Modified = true;
+    ui_.projectFile = project_;
+    doc_->SetModified(true);
     EXPECT_FALSE(SaveProjectCommand(true));
     EXPECT_EQ(notices_.last(), GetText(1692));
     EXPECT_EQ(ReadAll(project_), second);
-    EXPECT_TRUE(Session().Modified);
+    EXPECT_TRUE(doc_->Modified());
     ASSERT_TRUE(QDir(project_ + QStringLiteral(".new")).removeRecursively());
     // The command saves to the chosen path and reports 1691.
     ASSERT_TRUE(SaveProjectCommand(true));
@@ -365,69 +365,76 @@ TEST_F(ProjectFileTest, DroppedProjectFilesOpenWhateverTheirLetterCase) {
     const QString path = WriteProject(
         QStringLiteral("CAPS.PJK"),
         {"[Projecte]", "Tipus=PJK11", "NumCapes=1", "[Capa0]", "Arxiu=data/roads.shp"});
-    AddDroppedFiles({path});
-    EXPECT_EQ(Session().ProjectPath, path);
+    AddDroppedFiles(*doc_, ui_, {path});
+    EXPECT_EQ(doc_->Path(), path);
     EXPECT_EQ(map_->Layers().Count(), 1u);
 }
 
 TEST_F(ProjectFileTest, NewProjectAndTheSaveQuestion) {
     ASSERT_FALSE(AddLayerFromFile(data_ + QStringLiteral("/roads.shp")).isEmpty());
     // Not modified: nothing is asked.
-    Session().Modified = false;
+    doc_->SetModified(false);
     EXPECT_TRUE(QuerySaveChanges());
     EXPECT_TRUE(boxes_.isEmpty());
-    Session().Modified = true;
+    doc_->SetModified(true);
     answers_ = {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Yes};
     EXPECT_FALSE(QuerySaveChanges());
     EXPECT_EQ(boxes_.last(), GetText(1680));
     EXPECT_TRUE(QuerySaveChanges());
-    Hooks().ChooseProjectFile = [&](bool save) { return save ? project_ : QString(); };
+    ui_.projectFile = project_;
     EXPECT_TRUE(QuerySaveChanges());
+    EXPECT_EQ(ui_.projectDialogs, QStringList{QStringLiteral("save")});
     EXPECT_TRUE(QFileInfo::exists(project_));
-    EXPECT_FALSE(Session().Modified);
+    EXPECT_FALSE(doc_->Modified());
     // "new": closes, takes the typed name, opens the layer dialog.
-    Hooks().AskProjectName = []() { return QStringLiteral("Nou projecte"); };
-    Hooks().ChooseLayerFiles = [&]() { return QStringList{data_ + QStringLiteral("/towns.shp")}; };
+    ui_.projectName = QStringLiteral("Nou projecte");
+    ui_.layerFiles = QStringList{data_ + QStringLiteral("/towns.shp")};
     NewProject();
-    EXPECT_EQ(Session().ProjectName, QStringLiteral("Nou projecte"));
-    EXPECT_TRUE(Session().ProjectPath.isEmpty());
+    EXPECT_EQ(doc_->Name(), QStringLiteral("Nou projecte"));
+    EXPECT_TRUE(doc_->Path().isEmpty());
     ASSERT_EQ(map_->Layers().Count(), 1u);
     EXPECT_EQ(map_->Layers().Item(std::size_t{0})->Name, "towns (1)");
 }
 
 TEST_F(ProjectFileTest, ClosingAnUnpackedProjectDeletesItsFolder) {
     const QString unpacked = File(QStringLiteral("unpacked"));
-    Hooks().UnpackArchive = [&](const QString&) {
-        QDir().mkpath(unpacked + QStringLiteral("/data"));
-        for (const char* ext : {"shp", "shx", "dbf"}) {
-            QFile::copy(data_ + QStringLiteral("/roads.") + QLatin1String(ext),
-                        unpacked + QStringLiteral("/data/roads.") + QLatin1String(ext));
+    // Stands in for the archive code: "unpacks" by copying the data.
+    struct FolderArchives : ProjectArchives {
+        QString data;
+        QString unpacked;
+        QString Unpack(const QString&, ProjectDocument& document) override {
+            QDir().mkpath(unpacked + QStringLiteral("/data"));
+            for (const char* ext : {"shp", "shx", "dbf"}) {
+                QFile::copy(data + QStringLiteral("/roads.") + QLatin1String(ext),
+                            unpacked + QStringLiteral("/data/roads.") + QLatin1String(ext));
+            }
+            WriteText(unpacked + QStringLiteral("/view.pjk"),
+                      "[Projecte]\r\nTipus=PJK11\r\nNumCapes=1\r\n[Capa0]\r\nArxiu=data/"
+                      "roads.shp\r\n");
+            document.UnpackedFolders() << unpacked;
+            return unpacked + QStringLiteral("/view.pjk");
         }
-        WriteText(unpacked + QStringLiteral("/view.pjk"),
-                  "[Projecte]\r\nTipus=PJK11\r\nNumCapes=1\r\n[Capa0]\r\nArxiu=data/roads.shp\r\n");
-        UnpackedFolders() << unpacked;
-        return unpacked + QStringLiteral("/view.pjk");
-    };
+    } archives;
+    archives.data = data_;
+    archives.unpacked = unpacked;
+    archives_ = &archives;
     ASSERT_TRUE(OpenProject(File(QStringLiteral("packed.zjk"))));
     EXPECT_EQ(map_->Layers().Count(), 1u);
     // "save" asks where: the unpacked folder goes with the project.
-    QStringList asked;
-    Hooks().ChooseProjectFile = [&](bool save) {
-        asked << (save ? QStringLiteral("save") : QStringLiteral("open"));
-        return project_;
-    };
+    ui_.projectFile = project_;
     ASSERT_TRUE(SaveProjectCommand(false));
-    EXPECT_EQ(asked, QStringList{QStringLiteral("save")});
+    EXPECT_EQ(ui_.projectDialogs, QStringList{QStringLiteral("save")});
     EXPECT_TRUE(QFileInfo::exists(project_));
-    EXPECT_EQ(Session().ProjectPath, project_);
+    EXPECT_EQ(doc_->Path(), project_);
     CloseProject();
     EXPECT_FALSE(QFileInfo::exists(unpacked));
-    EXPECT_TRUE(UnpackedFolders().isEmpty());
+    EXPECT_TRUE(doc_->UnpackedFolders().isEmpty());
     // With unpacking switched off the archive is not unpacked and is no project.
     AppSettings().HabilitarUNZIP = false;
     EXPECT_FALSE(OpenProject(File(QStringLiteral("packed.zjk"))));
     EXPECT_FALSE(QFileInfo::exists(unpacked));
     AppSettings().HabilitarUNZIP = true;
+    archives_ = nullptr;
 }
 
 TEST_F(ProjectFileTest, EcwEntriesAreKeptThroughSaves) {
@@ -436,15 +443,15 @@ TEST_F(ProjectFileTest, EcwEntriesAreKeptThroughSaves) {
     ASSERT_TRUE(OpenProject(
         WriteProject(QStringLiteral("only.pjk"),
                      {"[Projecte]", "Tipus=PJK11", "NumCapes=0", "ECWFile1=only.ecw,1,1,0"})));
-    ASSERT_EQ(ProjectEcwEntries().size(), 1);
+    ASSERT_EQ(doc_->EcwEntries().size(), 1);
     const QString path = WriteProject(
         QStringLiteral("ecw.pjk"),
         {"[Projecte]", "Tipus=PJK11", "NumCapes=1", "ECWFile1=data\\mosaic.ecw,1,0,2",
          "ECWFile2=c:\\mosaics\\x.ecw,0,1,1", "ECWFile3=\\\\server\\share\\y%44z.ecw,1,1,0",
          "ECWFile5=after a gap.ecw,1,1,0", "[Capa0]", "Arxiu=data/roads.shp"});
     ASSERT_TRUE(OpenProject(path));
-    ASSERT_EQ(ProjectEcwEntries().size(), 3);
-    EXPECT_EQ(ProjectEcwEntries()[0].path, data_ + QStringLiteral("/mosaic.ecw"));
+    ASSERT_EQ(doc_->EcwEntries().size(), 3);
+    EXPECT_EQ(doc_->EcwEntries()[0].path, data_ + QStringLiteral("/mosaic.ecw"));
     // A merged project's entries come after them.
     answers_ = {QMessageBox::Yes};
     ASSERT_TRUE(OpenProject(
@@ -459,7 +466,7 @@ TEST_F(ProjectFileTest, EcwEntriesAreKeptThroughSaves) {
     EXPECT_EQ(header.value(QStringLiteral("ecwfile4")), QStringLiteral("more.ecw,0,0,0"));
     EXPECT_FALSE(header.contains(QStringLiteral("ecwfile5")));
     CloseProject();
-    EXPECT_TRUE(ProjectEcwEntries().isEmpty());
+    EXPECT_TRUE(doc_->EcwEntries().isEmpty());
 }
 
 TEST_F(ProjectFileTest, SavingThroughALinkReplacesItsTarget) {
@@ -484,7 +491,6 @@ TEST_F(ProjectFileTest, BatchRendering) {
     };
     const Case cases[] = {
         {"map.png", "\x89PNG"}, {"map.bmp", "BM"}, {"map.svg", "<?xml"}, {"map.pdf", "%PDF"}};
-    Registry().SetMap(nullptr);
     for (const Case& c : cases) {
         const QString out = File(QString::fromLatin1(c.name));
         QString error;
@@ -515,7 +521,9 @@ TEST_F(ProjectFileTest, BatchRendering) {
     EXPECT_TRUE(ParseRenderExtent(QStringLiteral("1,2,3,4")).has_value());
     EXPECT_FALSE(ParseRenderExtent(QStringLiteral("3,2,1,4")).has_value());
     EXPECT_FALSE(ParseRenderExtent(QStringLiteral("1,2,x,4")).has_value());
-    Registry().SetMap(map_.get());
+    // The renders used documents of their own: this view saw nothing of them.
+    EXPECT_EQ(map_->Layers().Count(), 0u);
+    EXPECT_EQ(doc_->Count(), 0);
 }
 
 }  // namespace

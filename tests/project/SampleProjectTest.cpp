@@ -13,9 +13,9 @@
 #include "engine/ValueMapRenderer.h"
 #include "foundation/SessionState.h"
 #include "project/AddLayers.h"
-#include "project/LayerRegistry.h"
 #include "project/LayerSettings.h"
 #include "project/Project.h"
+#include "project/ProjectDocument.h"
 #include "project/RenderProject.h"
 
 namespace projecttest {
@@ -56,18 +56,17 @@ TEST_F(SampleProjectTest, OpensWithEveryLayerKind) {
         dynamic_cast<const engine::ValueMapRenderer*>(towns->BackgroundRenderer.get());
     ASSERT_NE(kinds, nullptr);
     EXPECT_EQ(kinds->ValueCount(), 3);
-    const LayerRecord* relief = Registry().Find(QStringLiteral("relleu (1)"));
+    const LayerRecord* relief = Layer(QStringLiteral("relleu (1)"));
     ASSERT_NE(relief, nullptr);
     EXPECT_EQ(relief->rasterKind, RasterGrid);
     EXPECT_TRUE(relief->dbOpened);
-    EXPECT_EQ(Registry().QueryableRaster(), Registry().IndexOf(relief->id));
-    const auto value = ReadValueAt(Registry().QueryableRaster(), 403125, 4607375);
+    ASSERT_EQ(doc_->QueryableRaster(), relief);
+    const auto value = ReadValueAt(*doc_->QueryableRaster(), 403125, 4607375);
     ASSERT_TRUE(value.has_value());
     EXPECT_GT(*value, 1000);
-    EXPECT_EQ(Registry().Find(QStringLiteral("pobles (1)"))->hotField, QStringLiteral("WEB"));
-    EXPECT_EQ(Registry().Find(QStringLiteral("carreteres (1)"))->maxScale, 150000);
-    EXPECT_EQ(Registry().Find(QStringLiteral("pobles (1)"))->legend.Value(3),
-              QStringLiteral("Més de 6.000"));
+    EXPECT_EQ(Layer(QStringLiteral("pobles (1)"))->hotField, QStringLiteral("WEB"));
+    EXPECT_EQ(Layer(QStringLiteral("carreteres (1)"))->maxScale, 150000);
+    EXPECT_EQ(Layer(QStringLiteral("pobles (1)"))->legend.Value(3), QStringLiteral("Més de 6.000"));
 }
 
 TEST_F(SampleProjectTest, TownsBringTheirLookFromTheirDocumentationFile) {
@@ -75,7 +74,7 @@ TEST_F(SampleProjectTest, TownsBringTheirLookFromTheirDocumentationFile) {
     const QString id = AddLayerFromFile(towns);
     ASSERT_FALSE(id.isEmpty());
     EXPECT_TRUE(notices_.isEmpty()) << notices_.join(QLatin1Char('|')).toStdString();
-    const LayerRecord* record = Registry().Find(id);
+    const LayerRecord* record = Layer(id);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->displayName, QStringLiteral("Pobles"));
     EXPECT_EQ(record->rendererKind, RenderClassBreaks);
@@ -90,7 +89,6 @@ TEST_F(SampleProjectTest, TownsBringTheirLookFromTheirDocumentationFile) {
 }
 
 TEST_F(SampleProjectTest, RendersToAPicture) {
-    Registry().SetMap(nullptr);
     const QString out = File(QStringLiteral("valmora.png"));
     QString error;
     RenderOptions options;
@@ -107,7 +105,6 @@ TEST_F(SampleProjectTest, RendersToAPicture) {
         }
     }
     EXPECT_GT(colours.size(), 50);
-    Registry().SetMap(map_.get());
     if (qEnvironmentVariableIsSet("KORVALEN_KEEP_RENDER")) {
         QFile::copy(out, qEnvironmentVariable("KORVALEN_KEEP_RENDER"));
     }

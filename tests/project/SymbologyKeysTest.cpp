@@ -23,9 +23,9 @@
 #include "foundation/clsINI.h"
 #include "project/AddLayers.h"
 #include "project/ImageList.h"
-#include "project/LayerRegistry.h"
 #include "project/LayerSettings.h"
 #include "project/Project.h"
+#include "project/ProjectDocument.h"
 #include "project/RenderProject.h"
 
 namespace projecttest {

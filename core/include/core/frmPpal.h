@@ -12,7 +12,7 @@
 #include "core/BarsTable.h"
 #include "core/MainLayout.h"
 #include "foundation/CommandRegistry.h"
-#include "foundation/UserInteraction.h"
+#include "foundation/InteractionSwitch.h"
 
 class QAction;
 class QComboBox;
@@ -36,6 +36,9 @@ class clsZooms;
 class MapController;
 class MapViewQueries;
 class clsSplitter;
+class ProjectDocument;
+class UserInteraction;
+struct LayerRecord;
 
 // The main window of the viewer: the rebar with the menu bar and the two
 // toolbars and the scale box at the top, the status bar at the bottom, the
@@ -60,7 +63,7 @@ public:
     // Everything the window asks of the person at the screen; tests and
     // picture runs put a ScriptedInteraction in its place (nullptr restores
     // the widgets).
-    UserInteraction& Interaction() { return *interaction_; }
+    UserInteraction& Interaction() { return interaction_; }
     void SetInteraction(std::unique_ptr<UserInteraction> interaction);
     // The command keys of the window and what each one does.
     CommandRegistry& Commands() { return commands_; }
@@ -122,6 +125,8 @@ public:
     QWidget* LayerManager() const { return grdGestor_; }
     QComboBox* ScaleBox() const { return cboEscala_; }
     MapController& Tools() const { return *tools_; }
+    // The open project.
+    ProjectDocument& Document() const { return *document_; }
     clsZooms& Zooms() const;
     QStatusBar* StatusBar() const { return stBar_; }
 
@@ -160,7 +165,6 @@ private:
     void UpdateMinimumSize();
     void RegisterCommands();
     void RegisterProjectCommands();
-    void RegisterLayerCommands();
     void RegisterViewCommands();
     void RegisterSelectionCommands();
     void RegisterToolsCommands();
@@ -200,12 +204,13 @@ private:
     bool ConfirmCloseProject();
     void CloseCurrentProject();
     bool ActiveLayerIsVector() const;
-    void PrepareManagerMenu(const QString& layer);
-    // Lets the registry and the project code forget this window's map and panel.
+    void PrepareManagerMenu(const LayerRecord* layer);
+    // Stops listening to the document and empties it while the map still exists.
     void ReleaseProject();
 
-    std::unique_ptr<UserInteraction> interaction_;
+    InteractionSwitch interaction_;
     CommandRegistry commands_;
+    std::unique_ptr<ProjectDocument> document_;
     std::vector<BarEntry> table_;
     QHash<QString, QAction*> menuItems_;
     QHash<QString, QMenu*> subMenus_;

@@ -76,7 +76,7 @@ public:
     // Moves the view by a fraction of its width and height (positive: east and north).
     void PanBy(double widthFraction, double heightFraction);
     void ZoomFullExtent();
-    void ZoomActiveLayer();
+    void ZoomActiveLayer(const QString& layerName);
     void ZoomSelection();
     void PanToSelection();
     void RefreshMap();

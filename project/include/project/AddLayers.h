@@ -4,13 +4,15 @@
 #include <QStringList>
 #include <QVector>
 
-class QWidget;
-
 namespace engine {
 class Layers;
 }
 
 namespace korvalen {
+
+class ProjectDocument;
+class UserInteraction;
+struct LayerRecord;
 
 // CAD sub-layer kinds (`LayerRecord::cadType`, key "TipusCAD").
 enum CadKind : int {
@@ -56,32 +58,33 @@ QString LayerFileFilter();
 QString UniqueLayerId(const engine::Layers& layers, const QString& engineName);
 
 // Asks the CAD sub-layer kind with the dialog frmCAD: 1 … 4, or 5 when cancelled.
-int AskCadType(QWidget* owner = nullptr);
+int AskCadType(UserInteraction& ui);
 
 // The open-layer dialog (title 1682, the filter above, several files) and
 // AddLayerFromFile for each chosen file in order.
-void AddLayersDialog(QWidget* owner = nullptr);
+void AddLayersDialog(ProjectDocument& document, UserInteraction& ui);
 
-// Adds the layer of a file on top of the main map, hidden, with a unique
-// identifier. `path` is replaced by its normalised form (absolute, real letter
-// case); `cadType` 0 asks the user for drawings and is replaced by the answer.
-// Answers the identifier, or "" (messages 1600, 1601, 1604 as the case is).
-QString AddMapLayer(QString& path, int& cadType);
-// The same; with askCadType false a kind of 0 opens every entity of a drawing
-// (a stored "TipusCAD" of 0) instead of asking.
-QString AddMapLayer(QString& path, int& cadType, bool askCadType);
+// Adds the layer of a file on top of the document's map, hidden, with a
+// unique identifier, and answers its record (still without settings), or
+// nullptr (messages 1600, 1601, 1604 as the case is). `path` is replaced by
+// its normalised form (absolute, real letter case); a `cadType` of 0 asks the
+// user for drawings when `askCadType` is true, and is replaced by the answer;
+// with askCadType false it opens every entity of a drawing (a stored
+// "TipusCAD" of 0).
+LayerRecord* AddMapLayer(ProjectDocument& document, UserInteraction& ui, QString& path,
+                         int& cadType, bool askCadType = true);
 
-// AddMapLayer, then the layer's record from its documentation file (.djk)
-// when there is one, else with default settings; rebuilds the layer manager,
-// marks the project modified, and for the first layer of the view enables
-// the layer commands. Answers the identifier, or "".
-QString AddLayerFromFile(const QString& path);
+// AddMapLayer, then the layer's settings from its documentation file (.djk)
+// when there is one, else the defaults; marks the project modified, and for
+// the first layer of the view applies the scale rule and emits the
+// document's `firstLayerAdded`. Answers the record, or nullptr.
+LayerRecord* AddLayerFromFile(ProjectDocument& document, UserInteraction& ui, const QString& path);
 
 // Files and folders dropped on the map, in order: project files (.pjk, .zjk,
 // .rjk, any letter case) open as projects, folders add their files and then
 // their sub-folders (names starting with "." skipped), other files are added
 // as layers.
-void AddDroppedFiles(const QStringList& paths);
-void AddFolder(const QString& folder);
+void AddDroppedFiles(ProjectDocument& document, UserInteraction& ui, const QStringList& paths);
+void AddFolder(ProjectDocument& document, UserInteraction& ui, const QString& folder);
 
 }  // namespace korvalen

@@ -9,8 +9,8 @@
 namespace korvalen {
 
 // A list of pictures, each found by position (from 0) or by a text key
-// compared without regard to case. The layer manager's list `ilsGestor` holds
-// the layer-kind pictures at fixed positions and the legend pictures under the
+// compared without regard to case. The layer manager's list (the document's
+// Images) holds the layer-kind pictures at fixed positions and the legend pictures under the
 // keys "_" + layer id + "_" + row number.
 class ImageList {
 public:
@@ -47,9 +47,8 @@ enum LayerIcon : int {
     IconPolyOff = 7
 };
 
-// The layer manager's picture list, made on first use with the eight
-// layer-kind pictures.
-ImageList& ilsGestor();
+// Adds the eight layer-kind pictures at their fixed positions (to an empty list).
+void AddLayerKindPictures(ImageList& list);
 
 // The key of a legend picture: "_" + id + "_" + row (row counted from 0).
 QString LegendImageKey(const QString& layerId, int row);

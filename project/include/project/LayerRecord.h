@@ -7,6 +7,10 @@
 #include "foundation/KeyedCollection.h"
 #include "project/clsField.h"
 
+namespace engine {
+class Layer;
+}
+
 namespace tervex {
 class clsDatFile;
 class clsBitmap;
@@ -26,10 +30,11 @@ enum RendererKindCode : int {
     RenderImage = 4
 };
 
-// The viewer's settings of one map layer: everything the map engine does not
-// know about it. `id` always equals the engine layer's Name. A copy carries
-// every setting but no open value raster (the copy's valueGrid and
-// valueBitmap are empty); the original keeps its open files.
+// One layer of a project: its engine layer and the viewer's settings of it,
+// everything the map engine does not know. `id` is the engine layer's Name,
+// the identifier project files and the user see. A copy carries every setting
+// and the same engine layer but no open value raster (the copy's valueGrid
+// and valueBitmap are empty); the original keeps its open files.
 struct LayerRecord {
     LayerRecord();
     ~LayerRecord();
@@ -38,6 +43,9 @@ struct LayerRecord {
     LayerRecord(LayerRecord&&) noexcept;
     LayerRecord& operator=(LayerRecord&&) noexcept;
 
+    // The engine layer, owned by the document's map; nullptr for a record of
+    // a document without map.
+    engine::Layer* layer = nullptr;
     QString id;
     QString displayName;
     QString file;

@@ -10,6 +10,8 @@ class MapLayer;
 
 namespace korvalen {
 
+struct LayerRecord;
+
 // One attribute field of a layer as the viewer shows it: its name, the alias
 // shown in its place and whether it is shown at all.
 class clsField {
@@ -61,8 +63,7 @@ private:
 // table that are missing are appended (no alias, shown), and fields the table
 // no longer has are removed. The order of the kept fields does not change.
 void SyncFields(clsFields& fields, const engine::MapLayer& layer);
-// The same for the record of a vector layer of the registry; false when the
-// identifier names no vector layer.
-bool SyncFields(const QString& layerId);
+// The same for the record of a vector layer; false for other layers.
+bool SyncFields(LayerRecord& record);
 
 }  // namespace korvalen

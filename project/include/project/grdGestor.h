@@ -2,34 +2,41 @@
 
 #include <QPoint>
 #include <QString>
-#include <QTableWidget>
+#include <QTableView>
 
 class QFrame;
 
 namespace korvalen {
 
-// The layer manager panel: the main map's layers, top layer first, each
-// followed by its legend rows (shown only when the layer is unfolded). The
-// active layer is bold. Clicking the picture column switches a layer's
-// visibility; clicking a legend row runs "layers" for its layer; dragging a
-// layer name onto another row moves the layer to that drawing position, with a
-// drop marker line under the target. The right button on a layer name asks for
-// the popup menu "gestor" through `LayerMenuRequested`.
+class LayerManagerModel;
+class ProjectDocument;
+struct LayerRecord;
+
+// The layer manager panel: a view of LayerManagerModel over the project
+// document. Clicking the picture column switches a layer's visibility;
+// clicking a layer name makes it active; clicking a legend row makes its
+// layer active and asks for its rendering dialog (`LegendRowChosen`);
+// dragging a layer name onto another row moves the layer to that drawing
+// position, with a drop marker line under the target. The right button on a
+// layer name makes it active and asks for the popup menu "gestor"
+// (`LayerMenuRequested`).
 //
-// Columns are found by key: "render" (layer-kind picture), "name", and the
-// hidden "id" and "parent". Legend rows have an empty "id" and their layer's
-// name in "parent". Rows are counted from 1 in the public interface, as the
-// original grid did (0 = none).
-class grdGestor : public QTableWidget {
+// Rows are counted from 1 in the public interface, as the original grid did
+// (0 = none); column keys are "render" and "name", and the row texts "id"
+// (empty on legend rows) and "parent" (the layer of a legend row) are read
+// from the model.
+class grdGestor : public QTableView {
     Q_OBJECT
 
 public:
-    explicit grdGestor(QWidget* parent = nullptr);
+    explicit grdGestor(ProjectDocument& document, QWidget* parent = nullptr);
 
-    // Column position of a key ("render", "name", "id", "parent"), or -1.
+    LayerManagerModel& Model() const { return *model_; }
+
+    // Column position of a key ("render", "name"), or -1.
     static int Column(const QString& key);
-    // Number of rows; texts of a cell by row (from 1) and column key.
-    int Rows() const { return rowCount(); }
+    int Rows() const;
+    // "name", "id" or "parent" of a row (from 1).
     QString CellText(int row, const QString& column) const;
     // Picture position of the "render" cell (-1 for none).
     int CellIcon(int row) const;
@@ -40,15 +47,6 @@ public:
     // Nearest layer row at or above `row`, or 0; next layer row below, or 0.
     int LayerRowAtOrAbove(int row) const;
     int LayerRowBelow(int row) const;
-
-    // Refills the rows from the map and the registry (Rebuild of the registry).
-    void Refill();
-    // Bold for the row of `newId`, regular for the row of `oldId`.
-    void MarkActive(const QString& oldId, const QString& newId);
-    // Shows or hides the legend rows of a layer.
-    void ShowLegendRows(const QString& id, bool shown);
-    // Swaps a layer row's picture between its shown and hidden form.
-    void FlipIcon(const QString& id);
 
     // What a click on a cell does (row from 1; column key).
     void CellChosen(int row, const QString& column);
@@ -67,7 +65,10 @@ public:
 signals:
     // Right button on a layer name: the shell prepares the "gestor" menu for
     // this layer (already made active) and shows it at `globalPos`.
-    void LayerMenuRequested(const QString& layerId, const QPoint& globalPos);
+    void LayerMenuRequested(LayerRecord* record, const QPoint& globalPos);
+    // A legend row was clicked: its layer is active, and the shell opens the
+    // rendering dialog ("layers").
+    void LegendRowChosen(LayerRecord* record);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -75,9 +76,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    bool IsLayerRow(int row) const;
+    void ApplyFolding();
+    void ApplyFolding(const LayerRecord* record);
     void PlaceDropMarker(const QPoint& viewportPos);
     void EndDrag();
 
+    ProjectDocument& document_;
+    LayerManagerModel* model_ = nullptr;
     QFrame* lnDrag_ = nullptr;
     int dragSource_ = 0;
     int pressRow_ = 0;

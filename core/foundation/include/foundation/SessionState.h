@@ -4,18 +4,14 @@
 
 namespace korvalen {
 
-// The process-wide record of the running session: which project is open, which
-// layer is active or holds the selection, the scale and the overview layer, the
-// panel switches and the busy / cancel flags of long operations. The current
-// tool, the search method and the overview switch are the map controller's. Everything
-// runs on the user-interface thread, so the record needs no locking.
+// The process-wide record of the running session: which layer holds the
+// selection, the scale and the overview layer, the panel switches and the
+// busy / cancel flags of long operations. The open project is the main
+// window's ProjectDocument; the current tool, the search method and the
+// overview switch are the map controller's. Everything runs on the
+// user-interface thread, so the record needs no locking.
 struct SessionState {
     QString CommandLinePath;
-    QString ProjectPath;
-    QString ProjectName;
-    QString ProjectTag;
-    bool Modified = false;
-    QString ActiveLayer;
     QString SelectionLayer;
     double CurrentScale = 0.0;
     bool LayerManagerOn = true;
