@@ -12,6 +12,7 @@
 
 #include "CoverageTopology.h"
 #include "PathLookup.h"
+#include "engine/FiniteCoordinates.h"
 
 namespace engine::detail {
 
@@ -206,6 +207,17 @@ struct PendingFeature {
     std::vector<FieldValue> values;
 };
 
+/// A feature with a refused vertex (see FiniteCoordinates.h) keeps its record but no geometry.
+void DropRefusedGeometry(PendingFeature& pf) {
+    for (const auto& part : pf.parts) {
+        if (!AreUsableCoordinates(part.data(), part.size())) {
+            pf.parts.clear();
+            pf.isRing.clear();
+            return;
+        }
+    }
+}
+
 /// Reads the chosen OGR layers into packed storage and a memory table.
 bool ReadLayers(const std::vector<OGRLayerH>& layers, CadKind kind, bool cad, LayerData& data,
                 std::string& error) {
@@ -241,6 +253,7 @@ bool ReadLayers(const std::vector<OGRLayerH>& layers, CadKind kind, bool cad, La
             }
             const Family family = g == nullptr ? Family::None : FamilyOf(OGR_G_GetGeometryType(g));
             CollectParts(linear != nullptr ? linear : g, pf.parts, pf.isRing);
+            DropRefusedGeometry(pf);
             if (g != nullptr && wkbFlatten(OGR_G_GetGeometryType(g)) == wkbMultiPoint &&
                 OGR_G_GetGeometryCount(g) > 1) {
                 multiPoint = true;

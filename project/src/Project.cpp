@@ -15,6 +15,7 @@
 #include "core/Texts.h"
 #include "core/clsINI.h"
 #include "core/clsParser.h"
+#include "engine/FiniteCoordinates.h"
 #include "engine/Map.h"
 #include "project/AddLayers.h"
 #include "project/LayerCommands.h"
@@ -243,7 +244,9 @@ bool LoadProject(const QString& path, bool merge) {
     SetProjectVersion(ProjectFileVersion);
     if (map != nullptr) {
         if (!merge) {
-            if (extent.Left == 0 || extent.Right <= extent.Left || extent.Top <= extent.Bottom) {
+            // An extent beyond what FiniteCoordinates.h accepts is no extent: the layers' is shown.
+            if (extent.Left == 0 || extent.Right <= extent.Left || extent.Top <= extent.Bottom ||
+                !engine::IsUsableExtent(extent)) {
                 extent = map->FullExtent();
             }
             map->SetExtent(extent);

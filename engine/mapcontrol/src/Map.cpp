@@ -14,6 +14,7 @@
 
 #include "MapInternals.h"
 #include "RenderJob.h"
+#include "engine/FiniteCoordinates.h"
 #include "engine/MapLayer.h"
 
 namespace engine {
@@ -89,8 +90,8 @@ Rectangle Map::Extent() const {
 }
 
 void Map::SetExtent(const Rectangle& extent) {
-    if (extent.IsEmpty() || (extent.Width() <= 0.0 && extent.Height() <= 0.0) ||
-        !std::isfinite(extent.Width()) || !std::isfinite(extent.Height())) {
+    // A refused extent (see FiniteCoordinates.h) leaves the view where it is.
+    if (!IsUsableExtent(extent) || (extent.Width() <= 0.0 && extent.Height() <= 0.0)) {
         return;
     }
     requested_ = extent;
@@ -114,7 +115,7 @@ Rectangle Map::FullExtent() const {
             continue;
         }
         const Rectangle e = layer->Extent();
-        if (!e.IsEmpty() && std::isfinite(e.Width()) && std::isfinite(e.Height())) {
+        if (IsUsableExtent(e)) {
             all.Include(e);
         }
     }
@@ -132,7 +133,7 @@ Rectangle Map::FullExtent() const {
 }
 
 void Map::SetFullExtent(const Rectangle& extent) {
-    if (extent.IsEmpty() || (extent.Width() <= 0.0 && extent.Height() <= 0.0)) {
+    if (!IsUsableExtent(extent) || (extent.Width() <= 0.0 && extent.Height() <= 0.0)) {
         fullExtent_.reset();
     } else {
         fullExtent_ = extent;
