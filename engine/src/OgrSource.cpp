@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "CoverageTopology.h"
+#include "GdalMessages.h"
 #include "PathLookup.h"
 #include "engine/FiniteCoordinates.h"
 
@@ -350,10 +351,8 @@ bool ReadLayers(const std::vector<OGRLayerH>& layers, CadKind kind, bool cad, La
 
 DatasetPtr OpenVector(const std::string& path, const char* driver) {
     const char* drivers[] = {driver, nullptr};
-    CPLPushErrorHandler(CPLQuietErrorHandler);
     GDALDatasetH ds = GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY,
                                  driver != nullptr ? drivers : nullptr, nullptr, nullptr);
-    CPLPopErrorHandler();
     return DatasetPtr(ds);
 }
 
@@ -435,7 +434,8 @@ OGRLayerH PlainLayer(GDALDatasetH ds) {
 }  // namespace
 
 bool LoadOgr(const DataSourceText& source, LayerData& data, std::string& error) {
-    GDALAllRegister();
+    InitialiseGdal();
+    const GdalMessages messages;
     const std::string path = FindPath(source.path);
     if (path.empty()) {
         error = "not found: " + source.path;
@@ -447,7 +447,7 @@ bool LoadOgr(const DataSourceText& source, LayerData& data, std::string& error) 
         case DataSourceText::Kind::Coverage: {
             ds = OpenVector(path, "AVCBin");
             if (!ds) {
-                error = "not an ARC/INFO coverage: " + path;
+                error = messages.With("not an ARC/INFO coverage: " + path);
                 return false;
             }
             if ((source.table == "nat" && source.subclass.empty()) ||
@@ -462,7 +462,7 @@ bool LoadOgr(const DataSourceText& source, LayerData& data, std::string& error) 
         case DataSourceText::Kind::Cad: {
             ds = OpenVector(path, nullptr);
             if (!ds) {
-                error = "not a readable drawing: " + path;
+                error = messages.With("not a readable drawing: " + path);
                 return false;
             }
             for (int i = 0; i < GDALDatasetGetLayerCount(ds.get()); ++i) {
@@ -473,7 +473,7 @@ bool LoadOgr(const DataSourceText& source, LayerData& data, std::string& error) 
         case DataSourceText::Kind::File: {
             ds = OpenVector(path, nullptr);
             if (!ds) {
-                error = "not a readable vector file: " + path;
+                error = messages.With("not a readable vector file: " + path);
                 return false;
             }
             if (OGRLayerH layer = PlainLayer(ds.get())) {
