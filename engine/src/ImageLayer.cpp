@@ -233,8 +233,9 @@ bool ImageLayer::SetFile(const std::string& file) {
             }
             impl->dataset = SunDataset(image);
         } else {
-            impl->dataset = GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr,
-                                       nullptr, nullptr);
+            impl->dataset =
+                GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
+                           nullptr, nullptr, nullptr);
         }
         if (impl->dataset == nullptr || GDALGetRasterCount(impl->dataset) < 1) {
             if (error_.empty() && ext == ".sid" && GDALGetDriverByName("MrSID") == nullptr) {

@@ -351,8 +351,9 @@ bool ReadLayers(const std::vector<OGRLayerH>& layers, CadKind kind, bool cad, La
 
 DatasetPtr OpenVector(const std::string& path, const char* driver) {
     const char* drivers[] = {driver, nullptr};
-    GDALDatasetH ds = GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY,
-                                 driver != nullptr ? drivers : nullptr, nullptr, nullptr);
+    GDALDatasetH ds =
+        GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
+                   driver != nullptr ? drivers : nullptr, nullptr, nullptr);
     return DatasetPtr(ds);
 }
 

@@ -11,6 +11,7 @@
 #include "core/PathUtils.h"
 #include "core/SafeFile.h"
 #include "core/Texts.h"
+#include "engine/FiniteCoordinates.h"
 #include "engine/Map.h"
 #include "project/LayerRegistry.h"
 #include "project/Project.h"
@@ -117,10 +118,11 @@ std::optional<engine::Rectangle> ParseRenderExtent(const QString& text) {
             return std::nullopt;
         }
     }
-    if (!(v[0] < v[2]) || !(v[1] < v[3])) {
+    const engine::Rectangle extent(v[0], v[1], v[2], v[3]);
+    if (!(v[0] < v[2]) || !(v[1] < v[3]) || !engine::IsUsableExtent(extent)) {
         return std::nullopt;
     }
-    return engine::Rectangle(v[0], v[1], v[2], v[3]);
+    return extent;
 }
 
 bool RenderProjectToFile(const QString& project, const QString& output,

@@ -197,7 +197,9 @@ TEST(GdalMessagesTest, AnUnreadableFileSaysGdalsReasonInTheLayersErrorAndPrintsN
     EXPECT_FALSE(vector.Valid());
     EXPECT_EQ(printed, "");
     // The engine's own words come first, GDAL's reason after them.
-    EXPECT_EQ(image.OpenError().rfind("not a readable image: ", 0), 0u) << image.OpenError();
-    EXPECT_GT(image.OpenError().size(),
-              std::string("not a readable image: ").size() + dir.File("broken.tif").size());
+    const auto saysWhy = [](const std::string& error, const std::string& words) {
+        return error.rfind(words, 0) == 0 && error.find(": ", words.size()) != std::string::npos;
+    };
+    EXPECT_TRUE(saysWhy(image.OpenError(), "not a readable image: ")) << image.OpenError();
+    EXPECT_TRUE(saysWhy(vector.OpenError(), "not a readable vector file: ")) << vector.OpenError();
 }

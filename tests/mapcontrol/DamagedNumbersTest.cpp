@@ -30,9 +30,14 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Extents a damaged project may name; none may reach the drawing.
 const engine::Rectangle kRefusedExtents[] = {
-    {0, 0, 100, 1e308},  {-1e308, 0, 1e308, 100}, {0, -kInf, 100, 100},
-    {kNaN, 0, 100, 100}, {0, 0, 100, kNaN},       {1e16, 1e16, 1e16 + 100, 1e16 + 100},
-    {100, 0, 0, 100},  // inverted
+    {0, 0, 100, 1e308},
+    {-1e308, 0, 1e308, 100},
+    {0, -kInf, 100, 100},
+    {kNaN, 0, 100, 100},
+    {0, 0, 100, kNaN},
+    {1e16, 1e16, 1e16 + 100, 1e16 + 100},
+    {100, 0, 0, 100},                    // inverted
+    {1e6, 1e6, 1e6 + 1e-9, 1e6 + 1e-9},  // degenerate: too small for its place
 };
 
 // A 2 x 2 red GeoTIFF over (0, 0)-(100, 100).

@@ -118,6 +118,7 @@ TEST(Bitmap, PaletteFileDrivesIndexAndColourWrites) {
         bmp.Height(1);
         bmp.PaletaMiramon(pal);
         ASSERT_TRUE(bmp.Inicialitza(dir.file("i.bmp")));
+        bmp.Omplir();  // every pixel exists, so the picture can be opened to be read
         ASSERT_TRUE(bmp.Escriure(7));
         EXPECT_FALSE(bmp.EscriureRGB(1, 2, 3));
         int16_t r = 0, g = 0, b = 0, index = 0;
@@ -176,7 +177,7 @@ TEST(Bitmap, MapCoordinatesThroughWorldFile) {
     EXPECT_EQ(world.y(), 4599995);
     ASSERT_TRUE(world.Accio(dir.file("w.bmpw"), false));  // the second name is found too
     clsBitmap bmp;
-    ASSERT_TRUE(bmp.Inicialitza(path));
+    ASSERT_TRUE(bmp.Inicialitza(path, /*fEscriure=*/true));
     ASSERT_NE(bmp.WorldFile(), nullptr);
     int32_t x = 400055, y = 4599975;
     ASSERT_TRUE(bmp.Posicio(x, y, true));

@@ -236,8 +236,8 @@ TYPED_TEST(GridTest, ReopenReadAllKeepsHeaderAndModificationTime) {
     grid.Tancar();
     EXPECT_EQ(test::readBytes(path), before);
     EXPECT_EQ(std::filesystem::last_write_time(path), past);
-    // A changed header is written back.
-    ASSERT_TRUE(grid.Inicialitza(path));
+    // A changed header is written back when writing was asked for.
+    ASSERT_TRUE(grid.Inicialitza(path, /*fEscriure=*/true));
     grid.Comment("relief");
     grid.Tancar();
     EXPECT_NE(test::readBytes(path), before);
@@ -377,7 +377,7 @@ template <typename Grid>
 void checkEncoding(const EncodingCase& c, const std::string& path) {
     makeOneCellGrid(path, c.bytes, c.multiplier, c.offset);
     Grid grid;
-    ASSERT_TRUE(grid.Inicialitza(path));
+    ASSERT_TRUE(grid.Inicialitza(path, /*fEscriure=*/true));
     EXPECT_EQ(grid.BytesPerPixel(), c.bytes);
     ASSERT_TRUE(grid.Escriure(c.written, 0, 0));
     double v = 0;

@@ -71,6 +71,19 @@ Map::~Map() {
 
 // ---- View ---------------------------------------------------------------------------------
 
+namespace {
+
+// An extent the map can take: usable (see FiniteCoordinates.h), not a single point, and not too
+// small for its place to tell one pixel from the next (checked once the map has a size).
+bool Showable(const Rectangle& extent, const QSize& size) {
+    if (!IsUsableExtent(extent) || (extent.Width() <= 0.0 && extent.Height() <= 0.0)) {
+        return false;
+    }
+    return size.isEmpty() || MapTransform(extent, QSizeF(size)).IsValid();
+}
+
+}  // namespace
+
 QSize Map::MapSize() const {
     QSize size = this->size();
     if (scrollBarsOn_ && horizontal_ != nullptr && vertical_ != nullptr) {
@@ -91,7 +104,7 @@ Rectangle Map::Extent() const {
 
 void Map::SetExtent(const Rectangle& extent) {
     // A refused extent (see FiniteCoordinates.h) leaves the view where it is.
-    if (!IsUsableExtent(extent) || (extent.Width() <= 0.0 && extent.Height() <= 0.0)) {
+    if (!Showable(extent, MapSize())) {
         return;
     }
     requested_ = extent;
@@ -133,7 +146,7 @@ Rectangle Map::FullExtent() const {
 }
 
 void Map::SetFullExtent(const Rectangle& extent) {
-    if (!IsUsableExtent(extent) || (extent.Width() <= 0.0 && extent.Height() <= 0.0)) {
+    if (!Showable(extent, MapSize())) {
         fullExtent_.reset();
     } else {
         fullExtent_ = extent;

@@ -26,8 +26,12 @@ MapTransform::MapTransform(const Rectangle& requested, const QSizeF& pixels) : p
     const double halfW = pixels.width() * unitsPerPixel_ / 2.0;
     const double halfH = pixels.height() * unitsPerPixel_ / 2.0;
     const Rectangle fitted(c.X - halfW, c.Y - halfH, c.X + halfW, c.Y + halfH);
-    if (!std::isfinite(fitted.Width()) || !std::isfinite(fitted.Height())) {
-        // A surface of absurd size can still overflow the widened side.
+    // A surface of absurd size can still overflow the widened side; and an extent too small
+    // for its place is degenerate: a pixel narrower than a millionth of a millionth of the
+    // coordinates leaves neighbouring pixels hardly different in double.
+    const double resolvable = 1e-12 * std::max(std::fabs(c.X), std::fabs(c.Y));
+    if (!std::isfinite(fitted.Width()) || !std::isfinite(fitted.Height()) ||
+        unitsPerPixel_ < resolvable) {
         unitsPerPixel_ = 0.0;
         extent_ = requested;
         return;
