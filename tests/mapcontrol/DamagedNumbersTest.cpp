@@ -49,7 +49,9 @@ std::string WriteRedImage(const QTemporaryDir& dir) {
     double geo[6] = {0, 50, 0, 100, 0, -50};
     GDALSetGeoTransform(ds, geo);
     unsigned char red[4] = {255, 255, 255, 255};
-    (void)GDALRasterIO(GDALGetRasterBand(ds, 1), GF_Write, 0, 0, 2, 2, red, 2, 2, GDT_Byte, 0, 0);
+    EXPECT_EQ(
+        GDALRasterIO(GDALGetRasterBand(ds, 1), GF_Write, 0, 0, 2, 2, red, 2, 2, GDT_Byte, 0, 0),
+        CE_None);
     GDALClose(ds);
     return path;
 }
