@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "InfoTable.h"
+#include "engine/FiniteCoordinates.h"
 
 namespace engine::detail {
 
@@ -42,6 +43,9 @@ std::map<std::int64_t, Arc> ReadArcs(OGRLayerH layer) {
         for (int i = 0; i < n; ++i) {
             arc.xy.push_back(OGR_G_GetX(g, i));
             arc.xy.push_back(OGR_G_GetY(g, i));
+        }
+        if (!AreUsableCoordinates(arc.xy.data(), arc.xy.size())) {
+            arc.xy.clear();  // refused (see FiniteCoordinates.h): the arc gives no geometry
         }
         arcs.emplace(OGR_F_GetFID(f.get()), std::move(arc));
     }

@@ -8,8 +8,10 @@
 #include <exception>
 #include <filesystem>
 
+#include "GdalMessages.h"
 #include "PathLookup.h"
 #include "SunRaster.h"
+#include "engine/FiniteCoordinates.h"
 
 namespace engine {
 
@@ -147,6 +149,20 @@ struct ImageLayer::Impl {
         return true;
     }
 
+    /// False when a corner of the placed image is refused (see FiniteCoordinates.h); such an
+    /// image is placed by its pixels instead.
+    bool UsablePlacement() const {
+        for (const double px : {0.0, static_cast<double>(width)}) {
+            for (const double py : {0.0, static_cast<double>(height)}) {
+                if (!IsUsablePoint(transform[0] + px * transform[1] + py * transform[2],
+                                   transform[3] + px * transform[4] + py * transform[5])) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
     void Place(const std::string& path) {
         const std::filesystem::path p(path);
         const std::string ext = Lower(p.extension().string());
@@ -176,7 +192,7 @@ struct ImageLayer::Impl {
         if (!placed && GDALGetGeoTransform(dataset, transform) == CE_None) {
             placed = true;
         }
-        if (!placed) {
+        if (!placed || !UsablePlacement()) {
             const double pixels[6] = {0, 1, 0, static_cast<double>(height), 0, -1};
             std::copy(pixels, pixels + 6, transform);
         }
@@ -201,7 +217,8 @@ bool ImageLayer::SetFile(const std::string& file) {
     error_.clear();
     impl_.reset();
     try {
-        GDALAllRegister();
+        detail::InitialiseGdal();
+        const detail::GdalMessages messages;
         const std::string path = detail::FindPath(file);
         if (path.empty()) {
             error_ = "not found: " + file;
@@ -216,16 +233,15 @@ bool ImageLayer::SetFile(const std::string& file) {
             }
             impl->dataset = SunDataset(image);
         } else {
-            CPLPushErrorHandler(CPLQuietErrorHandler);
-            impl->dataset = GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr,
-                                       nullptr, nullptr);
-            CPLPopErrorHandler();
+            impl->dataset =
+                GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
+                           nullptr, nullptr, nullptr);
         }
         if (impl->dataset == nullptr || GDALGetRasterCount(impl->dataset) < 1) {
             if (error_.empty() && ext == ".sid" && GDALGetDriverByName("MrSID") == nullptr) {
                 error_ = "this GDAL has no MrSID driver: " + path;
             } else if (error_.empty()) {
-                error_ = "not a readable image: " + path;
+                error_ = messages.With("not a readable image: " + path);
             }
             return false;
         }
@@ -282,7 +298,7 @@ double ImageLayer::PixelSizeY() const {
 
 bool ImageLayer::Render(const Rectangle& area, int width, int height,
                         std::vector<std::uint32_t>& pixels) const {
-    if (!impl_ || width <= 0 || height <= 0 || area.IsEmpty()) {
+    if (!impl_ || width <= 0 || height <= 0 || !IsUsableExtent(area)) {
         return false;
     }
     pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
@@ -296,6 +312,10 @@ bool ImageLayer::Render(const Rectangle& area, int width, int height,
         const double py = inv[3] + x * inv[4] + y * inv[5];
         minX = std::min(minX, px), maxX = std::max(maxX, px);
         minY = std::min(minY, py), maxY = std::max(maxY, py);
+    }
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) ||
+        !std::isfinite(maxY)) {
+        return true;  // the image is so far from the area that nothing of it shows
     }
     const int x0 = static_cast<int>(std::clamp(std::floor(minX), 0.0, double(impl_->width)));
     const int y0 = static_cast<int>(std::clamp(std::floor(minY), 0.0, double(impl_->height)));
@@ -339,7 +359,8 @@ bool ImageLayer::Render(const Rectangle& area, int width, int height,
             const double x = area.Left + (i + 0.5) * area.Width() / width;
             const double px = inv[0] + x * inv[1] + y * inv[2];
             const double py = inv[3] + x * inv[4] + y * inv[5];
-            if (px < x0 || py < y0 || px >= x1 || py >= y1) {
+            // Written so that a NaN fails too: only source pixels inside the window are cast.
+            if (!(px >= x0 && py >= y0 && px < x1 && py < y1)) {
                 continue;
             }
             const int bx = std::min(bw - 1, static_cast<int>((px - x0) * sx));

@@ -30,7 +30,8 @@ void LayerData::BuildIndex(std::vector<PackedRTree::Box> boxes) {
         }
     }
     for (const auto& b : boxes) {
-        if (!std::isnan(b.minX)) {
+        if (std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) &&
+            std::isfinite(b.maxY)) {
             extent.Include(Rectangle(b.minX, b.minY, b.maxX, b.maxY));
         }
     }

@@ -11,7 +11,9 @@
 #include <unordered_set>
 
 #include "CoverageTopology.h"
+#include "GdalMessages.h"
 #include "PathLookup.h"
+#include "engine/FiniteCoordinates.h"
 
 namespace engine::detail {
 
@@ -206,6 +208,17 @@ struct PendingFeature {
     std::vector<FieldValue> values;
 };
 
+/// A feature with a refused vertex (see FiniteCoordinates.h) keeps its record but no geometry.
+void DropRefusedGeometry(PendingFeature& pf) {
+    for (const auto& part : pf.parts) {
+        if (!AreUsableCoordinates(part.data(), part.size())) {
+            pf.parts.clear();
+            pf.isRing.clear();
+            return;
+        }
+    }
+}
+
 /// Reads the chosen OGR layers into packed storage and a memory table.
 bool ReadLayers(const std::vector<OGRLayerH>& layers, CadKind kind, bool cad, LayerData& data,
                 std::string& error) {
@@ -241,6 +254,7 @@ bool ReadLayers(const std::vector<OGRLayerH>& layers, CadKind kind, bool cad, La
             }
             const Family family = g == nullptr ? Family::None : FamilyOf(OGR_G_GetGeometryType(g));
             CollectParts(linear != nullptr ? linear : g, pf.parts, pf.isRing);
+            DropRefusedGeometry(pf);
             if (g != nullptr && wkbFlatten(OGR_G_GetGeometryType(g)) == wkbMultiPoint &&
                 OGR_G_GetGeometryCount(g) > 1) {
                 multiPoint = true;
@@ -337,10 +351,9 @@ bool ReadLayers(const std::vector<OGRLayerH>& layers, CadKind kind, bool cad, La
 
 DatasetPtr OpenVector(const std::string& path, const char* driver) {
     const char* drivers[] = {driver, nullptr};
-    CPLPushErrorHandler(CPLQuietErrorHandler);
-    GDALDatasetH ds = GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY,
-                                 driver != nullptr ? drivers : nullptr, nullptr, nullptr);
-    CPLPopErrorHandler();
+    GDALDatasetH ds =
+        GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
+                   driver != nullptr ? drivers : nullptr, nullptr, nullptr);
     return DatasetPtr(ds);
 }
 
@@ -422,7 +435,8 @@ OGRLayerH PlainLayer(GDALDatasetH ds) {
 }  // namespace
 
 bool LoadOgr(const DataSourceText& source, LayerData& data, std::string& error) {
-    GDALAllRegister();
+    InitialiseGdal();
+    const GdalMessages messages;
     const std::string path = FindPath(source.path);
     if (path.empty()) {
         error = "not found: " + source.path;
@@ -434,7 +448,7 @@ bool LoadOgr(const DataSourceText& source, LayerData& data, std::string& error) 
         case DataSourceText::Kind::Coverage: {
             ds = OpenVector(path, "AVCBin");
             if (!ds) {
-                error = "not an ARC/INFO coverage: " + path;
+                error = messages.With("not an ARC/INFO coverage: " + path);
                 return false;
             }
             if ((source.table == "nat" && source.subclass.empty()) ||
@@ -449,7 +463,7 @@ bool LoadOgr(const DataSourceText& source, LayerData& data, std::string& error) 
         case DataSourceText::Kind::Cad: {
             ds = OpenVector(path, nullptr);
             if (!ds) {
-                error = "not a readable drawing: " + path;
+                error = messages.With("not a readable drawing: " + path);
                 return false;
             }
             for (int i = 0; i < GDALDatasetGetLayerCount(ds.get()); ++i) {
@@ -460,7 +474,7 @@ bool LoadOgr(const DataSourceText& source, LayerData& data, std::string& error) 
         case DataSourceText::Kind::File: {
             ds = OpenVector(path, nullptr);
             if (!ds) {
-                error = "not a readable vector file: " + path;
+                error = messages.With("not a readable vector file: " + path);
                 return false;
             }
             if (OGRLayerH layer = PlainLayer(ds.get())) {

@@ -27,7 +27,26 @@ std::uint32_t HilbertIndex(std::uint32_t x, std::uint32_t y) {
     return d;
 }
 
+// Readers refuse coordinates beyond FiniteCoordinates.h's limit, but the tree is also built
+// over boxes from other callers: a box with an infinite or NaN side is left out, and a position
+// on the Hilbert grid is cast only once it is a number in [0, 1].
+bool Indexed(const PackedRTree::Box& b) {
+    return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) &&
+           std::isfinite(b.maxY);
+}
+
+double GridPosition(double t) {
+    return std::isnan(t) ? 0.0 : std::clamp(t, 0.0, 1.0);
+}
+
+// Float bounds rounded outwards; a double beyond the float range becomes the float limit on the
+// inner side or infinity on the outer one, without an out-of-range conversion.
+constexpr double kFloatMax = std::numeric_limits<float>::max();
+
 float Down(double v) {
+    if (v >= kFloatMax || v < -kFloatMax) {
+        return v > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::infinity();
+    }
     float f = static_cast<float>(v);
     if (static_cast<double>(f) > v) {
         f = std::nextafter(f, -std::numeric_limits<float>::infinity());
@@ -36,6 +55,9 @@ float Down(double v) {
 }
 
 float Up(double v) {
+    if (v > kFloatMax || v <= -kFloatMax) {
+        return v > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::max();
+    }
     float f = static_cast<float>(v);
     if (static_cast<double>(f) < v) {
         f = std::nextafter(f, std::numeric_limits<float>::infinity());
@@ -52,7 +74,7 @@ void PackedRTree::Build(const std::vector<Box>& boxes) {
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     std::size_t n = 0;
     for (const auto& b : boxes) {
-        if (std::isnan(b.minX) || std::isnan(b.minY) || std::isnan(b.maxX) || std::isnan(b.maxY)) {
+        if (!Indexed(b)) {
             continue;
         }
         minX = std::min(minX, b.minX);
@@ -78,17 +100,17 @@ void PackedRTree::Build(const std::vector<Box>& boxes) {
     // Sort the items by the Hilbert position of their box centres.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> order;
     order.reserve(n);
-    const double width = maxX > minX ? maxX - minX : 1.0;
-    const double height = maxY > minY ? maxY - minY : 1.0;
+    const double width = maxX > minX && std::isfinite(maxX - minX) ? maxX - minX : 1.0;
+    const double height = maxY > minY && std::isfinite(maxY - minY) ? maxY - minY : 1.0;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const auto& b = boxes[i];
-        if (std::isnan(b.minX) || std::isnan(b.minY) || std::isnan(b.maxX) || std::isnan(b.maxY)) {
+        if (!Indexed(b)) {
             continue;
         }
-        const double cx = ((b.minX + b.maxX) / 2.0 - minX) / width;
-        const double cy = ((b.minY + b.maxY) / 2.0 - minY) / height;
-        const auto gx = static_cast<std::uint32_t>(std::clamp(cx, 0.0, 1.0) * 65535.0);
-        const auto gy = static_cast<std::uint32_t>(std::clamp(cy, 0.0, 1.0) * 65535.0);
+        const double cx = (b.minX / 2.0 + b.maxX / 2.0 - minX) / width;
+        const double cy = (b.minY / 2.0 + b.maxY / 2.0 - minY) / height;
+        const auto gx = static_cast<std::uint32_t>(GridPosition(cx) * 65535.0);
+        const auto gy = static_cast<std::uint32_t>(GridPosition(cy) * 65535.0);
         order.emplace_back(HilbertIndex(gx, gy), static_cast<std::uint32_t>(i));
     }
     std::sort(order.begin(), order.end());

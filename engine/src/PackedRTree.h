@@ -15,7 +15,8 @@ public:
         double minX, minY, maxX, maxY;
     };
 
-    /// Builds the tree over `boxes` (item i has box i); boxes with NaN are left out.
+    /// Builds the tree over `boxes` (item i has box i); boxes with a NaN or infinite side are left
+    /// out.
     void Build(const std::vector<Box>& boxes);
 
     /// Calls `visit(item)` for every item whose box may intersect the query box.

@@ -8,6 +8,7 @@
 #include "DbfTable.h"
 #include "MappedFile.h"
 #include "PathLookup.h"
+#include "engine/FiniteCoordinates.h"
 
 namespace engine::detail {
 
@@ -166,11 +167,25 @@ std::optional<std::pair<std::int32_t, std::int32_t>> PartRange(const MultiLayout
     return std::make_pair(start, end);
 }
 
+/// False when a vertex of the record is refused (see FiniteCoordinates.h): the feature is then
+/// kept without geometry.
+bool UsableVertices(const MultiLayout& m) {
+    for (std::size_t i = 0; i < 2 * static_cast<std::size_t>(m.points); ++i) {
+        if (!IsUsableCoordinate(LittleDouble(m.xy + 8 * i))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void LoadPoints(const std::vector<RecordBytes>& records, GeometryStore& store) {
     store.Reserve(records.size(), 0, 0);
     for (const auto& r : records) {
-        if (r.size >= 20 && HoldsShape(r, ShapeType::Point)) {
-            store.AddPoint(LittleDouble(r.data + 4), LittleDouble(r.data + 12));
+        const bool held = r.size >= 20 && HoldsShape(r, ShapeType::Point);
+        const double x = held ? LittleDouble(r.data + 4) : NAN;
+        const double y = held ? LittleDouble(r.data + 12) : NAN;
+        if (IsUsablePoint(x, y)) {
+            store.AddPoint(x, y);
         } else {
             store.AddPoint(NAN, NAN);
         }
@@ -195,7 +210,7 @@ std::vector<PackedRTree::Box> LoadMulti(const std::vector<RecordBytes>& records,
         const auto& r = records[row];
         store.BeginFeature();
         const auto m = Layout(r, store.Type());
-        if (!m) {
+        if (!m || !UsableVertices(*m)) {
             continue;
         }
         for (std::int32_t i = 0; i < m->parts; ++i) {

@@ -39,8 +39,11 @@ bool ReadLong(const clsINI& ini, const QString& key, int fallback, int& out) {
 bool OpensAsDbaseTable(const QString& path) {
     GDALAllRegister();
     const char* const drivers[] = {"ESRI Shapefile", nullptr};
+    // Only the answer matters here; GDAL's own lines would reach standard error.
+    CPLPushErrorHandler(CPLQuietErrorHandler);
     GDALDatasetH table = GDALOpenEx(QFile::encodeName(path).constData(),
                                     GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr);
+    CPLPopErrorHandler();
     const bool ok = table != nullptr && GDALDatasetGetLayerCount(table) == 1;
     if (table != nullptr) {
         GDALClose(table);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "engine/FiniteCoordinates.h"
 #include "engine/Map.h"
 #include "foundation/Messages.h"
 #include "foundation/PathUtils.h"
@@ -220,7 +221,9 @@ bool LoadProject(ProjectDocument& document, UserInteraction& ui, const QString& 
     ReadEcwEntries(document, ini, folder);
     if (map != nullptr) {
         if (!merge) {
-            if (extent.Left == 0 || extent.Right <= extent.Left || extent.Top <= extent.Bottom) {
+            // An extent beyond what FiniteCoordinates.h accepts is no extent: the layers' is shown.
+            if (extent.Left == 0 || extent.Right <= extent.Left || extent.Top <= extent.Bottom ||
+                !engine::IsUsableExtent(extent)) {
                 extent = map->FullExtent();
             }
             map->SetExtent(extent);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "engine/FiniteCoordinates.h"
 #include "engine/Map.h"
 #include "foundation/PathUtils.h"
 #include "foundation/SafeFile.h"
@@ -140,10 +141,11 @@ std::optional<engine::Rectangle> ParseRenderExtent(const QString& text) {
             return std::nullopt;
         }
     }
-    if (!(v[0] < v[2]) || !(v[1] < v[3])) {
+    const engine::Rectangle extent(v[0], v[1], v[2], v[3]);
+    if (!(v[0] < v[2]) || !(v[1] < v[3]) || !engine::IsUsableExtent(extent)) {
         return std::nullopt;
     }
-    return engine::Rectangle(v[0], v[1], v[2], v[3]);
+    return extent;
 }
 
 bool RenderProjectToFile(const QString& project, const QString& output,

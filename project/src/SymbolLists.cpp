@@ -167,6 +167,7 @@ bool ReadSymbolList(const QString& text, int version, engine::Symbol& symbol, QS
     if (value != nullptr) {
         *value = valueText;
     }
+    engine::ClampSizes(symbol);
     return true;
 }
 
@@ -216,6 +217,7 @@ bool ReadTextSymbolList(const QString& text, engine::TextSymbol& symbol, QString
     if (value != nullptr) {
         *value = items.Next().value_or(QString());
     }
+    engine::ClampSizes(symbol);
     return true;
 }
 

@@ -83,6 +83,7 @@ void ReadOlderLabelFont(const clsINI& ini, engine::TextSymbol& symbol) {
     symbol.Font.Italic = ini.GetValue(QStringLiteral("LblFontItalic"), false);
     symbol.Height = ini.GetValue(QStringLiteral("LblHeight"), symbol.Font.Size);
     symbol.Color = ColourFromNumber(ini.GetValue(QStringLiteral("LblColor"), 16711680.0));
+    engine::ClampSizes(symbol);
 }
 
 bool HasOlderLabelFont(const clsINI& ini) {
@@ -144,6 +145,7 @@ QString ReadSingleSymbol(const clsINI& ini, engine::MapLayer& layer, const QStri
     if (s.Style >= limit || s.Style < 0) {
         s.Style = 0;
     }
+    engine::ClampSizes(s);
     return GetText(92);
 }
 

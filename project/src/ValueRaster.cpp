@@ -29,12 +29,12 @@ int Probe(LayerRecord& record, const QString& path) {
     const std::string native = file.toStdString();
     record.ReleaseValueRaster();
     auto grid = std::make_unique<tervex::clsDatFile>();
-    if (grid->Inicialitza(native)) {
+    if (grid->Inicialitza(native, /*fEscriure=*/false)) {
         record.valueGrid = std::move(grid);
         return RasterGrid;
     }
     auto bitmap = std::make_unique<tervex::clsBitmap>();
-    if (bitmap->Inicialitza(native)) {
+    if (bitmap->Inicialitza(native, /*fEscriure=*/false)) {
         if (bitmap->TipusBMP() == tervex::BMP_256) {
             record.valueBitmap = std::move(bitmap);
             return RasterBitmap256;

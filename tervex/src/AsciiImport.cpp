@@ -101,7 +101,7 @@ bool Passes::prepareCells(clsDatFile& grid, int64_t cellBytes) {
 
 bool Passes::prepareCells(clsDatFileMem& grid, int64_t cellBytes) {
     // The mapping has the old size: remap the file at the new one.
-    if (!grid.m_map->UnMapFile())
+    if (grid.m_map->ReadOnly() || !grid.m_map->UnMapFile())
         return false;
     const int fd = ::open(grid.m_path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
@@ -119,7 +119,8 @@ bool Passes::writeCells(clsDatFile& grid, int64_t offset, const uint8_t* data, s
 bool Passes::writeCells(clsDatFileMem& grid, int64_t offset, const uint8_t* data,
                         std::size_t size) {
     grid.m_map->Offset(GridHeader::kHeaderSize + offset);
-    if (!grid.m_map->inside(grid.m_map->Offset(), static_cast<int64_t>(size)))
+    if (grid.m_map->ReadOnly() ||
+        !grid.m_map->inside(grid.m_map->Offset(), static_cast<int64_t>(size)))
         return false;
     grid.m_map->PutRng(data, static_cast<int64_t>(size));
     return true;

@@ -99,7 +99,7 @@ bool clsBitmap::writeNewHeader() {
     return detail::writeAt(m_fd, bytes.data(), length, 0);
 }
 
-bool clsBitmap::readHeader() {
+bool clsBitmap::readHeader(bool wholeFile) {
     uint8_t bytes[54];
     if (!detail::readAt(m_fd, bytes, sizeof bytes, 0))
         return false;
@@ -121,6 +121,12 @@ bool clsBitmap::readHeader() {
     m_height = height;
     m_bitsPerPixel = bits;
     m_dataOffset = dataOffset;
+    // The rows must fit in what the header format can address (so no pixel offset overflows),
+    // and a file only to be read must hold them all. Compared by division: the product of a
+    // damaged header's row size and height does not fit in 64 bits.
+    const int64_t limit = wholeFile ? detail::fileSize(m_fd) : 0xFFFFFFFFLL;
+    if (limit < m_dataOffset || (limit - m_dataOffset) / rowBytes() < m_height)
+        return false;
     if (bits == 8) {
         const int64_t paletteStart = kFileHeader + static_cast<int64_t>(infoSize);
         int64_t entries = coloursUsed == 0 || coloursUsed > 256 ? 256 : coloursUsed;
@@ -149,7 +155,7 @@ void clsBitmap::findWorldFile() {
         m_worldFound = m_worldFile->Accio(path, true);
 }
 
-bool clsBitmap::Inicialitza(const std::string& sArxiu) {
+bool clsBitmap::Inicialitza(const std::string& sArxiu, bool fEscriure) {
     try {
         if (sArxiu.empty() || m_open)
             return false;
@@ -163,14 +169,19 @@ bool clsBitmap::Inicialitza(const std::string& sArxiu) {
                 return false;
             m_paletteLoaded = true;
         }
-        int fd = ::open(sArxiu.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0 && existed)
+        // An existing picture only to be read is never opened for writing.
+        bool readOnly = existed && !fEscriure;
+        int fd = readOnly ? ::open(sArxiu.c_str(), O_RDONLY | O_CLOEXEC)
+                          : ::open(sArxiu.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0 && existed && !readOnly) {
             fd = ::open(sArxiu.c_str(), O_RDONLY | O_CLOEXEC);
+            readOnly = true;
+        }
         if (fd < 0)
             return false;
         m_fd = fd;
         m_path = sArxiu;
-        const bool ok = existed ? readHeader() : writeNewHeader();
+        const bool ok = existed ? readHeader(readOnly) : writeNewHeader();
         if (!ok) {
             ::close(m_fd);
             m_fd = -1;

@@ -20,14 +20,16 @@ clsDatFile::~clsDatFile() {
     Tancar();
 }
 
-bool clsDatFile::Inicialitza(const std::string& sArxiu) {
+bool clsDatFile::Inicialitza(const std::string& sArxiu, bool fEscriure) {
     if (m_open || sArxiu.empty())
         return false;
     const GridHeader before = *this;
     const bool existed = detail::fileExists(sArxiu);
-    int fd = ::open(sArxiu.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    bool readOnly = false;
-    if (fd < 0 && existed) {
+    // An existing grid only to be read is never opened for writing: nothing can change it.
+    bool readOnly = existed && !fEscriure;
+    int fd = readOnly ? ::open(sArxiu.c_str(), O_RDONLY | O_CLOEXEC)
+                      : ::open(sArxiu.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0 && existed && !readOnly) {
         fd = ::open(sArxiu.c_str(), O_RDONLY | O_CLOEXEC);
         readOnly = true;
     }

@@ -22,7 +22,7 @@ int64_t clsDatFileMem::cellBytes() const {
     return detail::gridCellBytes(m_width, m_height, m_bytesPerPixel);
 }
 
-bool clsDatFileMem::Inicialitza(const std::string& sArxiu) {
+bool clsDatFileMem::Inicialitza(const std::string& sArxiu, bool fEscriure) {
     try {
         if (m_open || sArxiu.empty())
             return false;
@@ -30,7 +30,8 @@ bool clsDatFileMem::Inicialitza(const std::string& sArxiu) {
         uint8_t bytes[kHeaderSize];
         bool ok = false;
         if (detail::fileExists(sArxiu)) {
-            ok = m_map->MapFile(sArxiu) && m_map->inside(0, kHeaderSize);
+            // An existing grid only to be read is mapped read-only: nothing can change it.
+            ok = m_map->MapFile(sArxiu, !fEscriure) && m_map->inside(0, kHeaderSize);
             if (ok) {
                 m_map->Offset(0);
                 m_map->GetRng(bytes, kHeaderSize);
@@ -131,7 +132,7 @@ void clsDatFileMem::noteValue(double v) {
 
 bool clsDatFileMem::Escriure(double nValor, std::optional<double> x, std::optional<double> y,
                              bool fUTM) {
-    if (!m_open || !positionFromOptional(x, y, fUTM))
+    if (!m_open || m_map->ReadOnly() || !positionFromOptional(x, y, fUTM))
         return false;
     if (!m_map->inside(m_map->Offset(), m_bytesPerPixel))
         return false;
@@ -151,8 +152,8 @@ bool clsDatFileMem::Tancar() {
     encodeHeader(bytes);
     // Writing the same bytes would still dirty the mapped page and touch the
     // file's modification time: an unchanged header is left alone.
-    if (!m_map->inside(0, kHeaderSize) ||
-        std::memcmp(m_map->BaseAddress(), bytes, kHeaderSize) != 0) {
+    if (!m_map->ReadOnly() && (!m_map->inside(0, kHeaderSize) ||
+                               std::memcmp(m_map->BaseAddress(), bytes, kHeaderSize) != 0)) {
         const int64_t offset = m_map->Offset();
         m_map->Offset(0);
         m_map->PutRng(bytes, kHeaderSize);

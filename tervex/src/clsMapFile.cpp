@@ -22,7 +22,7 @@ void clsMapFile::GetRng(void* lpDestination, int64_t Length) {
 }
 
 void clsMapFile::PutRng(const void* lpSource, int64_t Length) {
-    if (!inside(m_offset, Length))
+    if (m_readOnly || !inside(m_offset, Length))
         return;
     std::memcpy(m_base + m_offset, lpSource, static_cast<std::size_t>(Length));
     m_offset += Length;
@@ -34,28 +34,29 @@ bool clsMapFile::Commit() {
     return ::msync(m_base, static_cast<std::size_t>(m_size), MS_SYNC) == 0;
 }
 
-bool clsMapFile::mapDescriptor(int fd, int64_t size, const std::string& name) {
+bool clsMapFile::mapDescriptor(int fd, int64_t size, const std::string& name, bool readOnly) {
     if (size <= 0)
         return false;  // an empty mapping cannot be made
-    void* base =
-        ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    const int protection = readOnly ? PROT_READ : PROT_READ | PROT_WRITE;
+    void* base = ::mmap(nullptr, static_cast<std::size_t>(size), protection, MAP_SHARED, fd, 0);
     if (base == MAP_FAILED)
         return false;
     m_base = static_cast<uint8_t*>(base);
     m_size = size;
     m_name = name;
+    m_readOnly = readOnly;
     return true;
 }
 
-bool clsMapFile::MapFile(const std::string& FileName) {
+bool clsMapFile::MapFile(const std::string& FileName, bool ReadOnly) {
     if (m_base != nullptr)
         UnMapFile();
     if (FileName.empty() || !detail::fileExists(FileName))
         return false;
-    const int fd = ::open(FileName.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = ::open(FileName.c_str(), (ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool ok = mapDescriptor(fd, detail::fileSize(fd), FileName);
+    const bool ok = mapDescriptor(fd, detail::fileSize(fd), FileName, ReadOnly);
     ::close(fd);  // the mapping keeps the file
     return ok;
 }
@@ -97,6 +98,7 @@ bool clsMapFile::UnMapFile() {
     m_base = nullptr;
     m_size = 0;
     m_name.clear();
+    m_readOnly = false;
     return true;
 }
 

@@ -38,7 +38,10 @@ public:
     void PutRng(const void* lpSource, int64_t Length);
 
     bool Commit();
-    bool MapFile(const std::string& FileName);
+    /// Maps an existing file; with ReadOnly the pages cannot be written and every put is
+    /// refused (the offset stays).
+    bool MapFile(const std::string& FileName, bool ReadOnly = false);
+    bool ReadOnly() const { return m_readOnly; }
     bool MapFileNew(const std::string& FileName, int64_t Size);
     bool MapFileTemp(int64_t Size);
     bool UnMapFile();
@@ -60,17 +63,18 @@ private:
     }
     template <typename T>
     void put(T value) {
-        if (!inside(m_offset, sizeof(T)))
+        if (m_readOnly || !inside(m_offset, sizeof(T)))
             return;
         std::memcpy(m_base + m_offset, &value, sizeof(T));
         m_offset += static_cast<int64_t>(sizeof(T));
     }
-    bool mapDescriptor(int fd, int64_t size, const std::string& name);
+    bool mapDescriptor(int fd, int64_t size, const std::string& name, bool readOnly = false);
 
     uint8_t* m_base = nullptr;
     int64_t m_size = 0;
     int64_t m_offset = 0;
     std::string m_name;
+    bool m_readOnly = false;
 };
 
 }  // namespace tervex

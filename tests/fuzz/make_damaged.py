@@ -174,16 +174,15 @@ def main():
     write("ascii_nan_values.asc", "ncols 2\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\n"
                                   "nan inf\n")
 
-    # Pending: these still stop the sanitizer builds.
     # A point at infinity gives its box a centre of NaN, which the spatial index
-    # turns into a whole number (PackedRTree.cpp).
-    shapefile("pending/points_inf", 1, [[[(INF, 10)]], [[(NAN, NAN)]], [[(1e308, -1e308)]],
-                                        [[(5e-324, 0)]], [[(20, 20)]]], box=(0, 0, 100, 100))
-    project("pending/points_inf", [points_layer("points_inf")])
-    # Class sizes far apart overflow the size steps (ClassBreaksRenderer::SizeSymbols).
-    write("pending/class_sizes_int_min.pjk", (
+    # once turned into a whole number.
+    shapefile("points_inf", 1, [[[(INF, 10)]], [[(NAN, NAN)]], [[(1e308, -1e308)]],
+                                [[(5e-324, 0)]], [[(20, 20)]]], box=(0, 0, 100, 100))
+    project("points_inf", [points_layer("points_inf")])
+    # Class sizes far apart once overflowed the size steps.
+    write("class_sizes_int_min.pjk", (
         "[Projecte]\r\nTipus=PJK11\r\nNumCapes=1\r\nXMin=0\r\nXMax=100\r\nYMin=0\r\n"
-        "YMax=100\r\n[Capa0]\r\nArxiu=../valid_points.shp\r\nVisible=1\r\nRender=2\r\n"
+        "YMax=100\r\n[Capa0]\r\nArxiu=valid_points.shp\r\nVisible=1\r\nRender=2\r\n"
         "Tipus=21\r\nSymbol0=\"p\",0,0,255,7,1,0,\r\nCamp=VALOR\r\nGrups=2\r\n"
         "TamanyInici=-2147483649\r\nTamanyFi=12\r\nSymbol1=\"a\",0,0,65535,5,1,0,\r\n"
         "Symbol2=\"b\",0,0,255,12,1,0,\r\n"))

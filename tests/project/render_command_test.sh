@@ -75,4 +75,13 @@ expect_status 1 --render garbage.pjk --output map.png
 cmp -s map.png before.png || fail "a failed rendering changed the existing picture"
 expect_status 1 --render "$sample" --output "$work/no such folder/map.png"
 grep -q "no such folder" err.txt || fail "an unwritable picture is not named"
+expect_status 2 --render "$sample" --output map.png --extent 0,0,1,1e308
+
+# A project whose extent lies beyond any map draws its layers, quietly: nothing
+# of GDAL's reaches standard error.
+cp -r "$source_dir/data/sample" absurd
+sed -i 's/^YMax=[0-9]*/YMax=1e308/' absurd/valmora.pjk
+expect_status 0 --render absurd/valmora.pjk --output absurd.png --size 200x100
+[ -s absurd.png ] || fail "the project with YMax=1e308 was not drawn"
+! grep -q "ERROR" err.txt || fail "GDAL printed on standard error: $(cat err.txt)"
 echo "korvalen --render works"

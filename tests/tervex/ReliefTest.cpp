@@ -444,7 +444,8 @@ TEST(Shading, CutColourPictureGivesNoResult) {
     makeShadeInputs(dir, {{10, 20, 30}, {40, 50, 60}}, {0, 100}, false);
     std::filesystem::resize_file(dir.file("c.bmp"), 54 + 3);  // one pixel of the row left
     clsBitmap colour;
-    ASSERT_TRUE(colour.Inicialitza(dir.file("c.bmp")));
+    EXPECT_FALSE(colour.Inicialitza(dir.file("c.bmp")));  // refused when opened to be read
+    ASSERT_TRUE(colour.Inicialitza(dir.file("c.bmp"), /*fEscriure=*/true));
     EXPECT_EQ(colour.Iluminar_BMP(dir.file("m.dat"), dir.file("o.bmp")), nullptr);
     clsDatFileMem model;
     ASSERT_TRUE(model.Inicialitza(dir.file("m.dat")));
@@ -543,12 +544,12 @@ TEST(DamagedFiles, HeadersAnnouncingMoreThanTheFileHoldsGiveNoResult) {
     {
         // Claim 100000 x 100000 cells in a file that holds 16.
         clsDatFile grid;
-        ASSERT_TRUE(grid.Inicialitza(dir.file("g.dat")));
+        ASSERT_TRUE(grid.Inicialitza(dir.file("g.dat"), /*fEscriure=*/true));
         grid.Width(100000);
         grid.Height(100000);
     }
     clsDatFile grid;
-    ASSERT_TRUE(grid.Inicialitza(dir.file("g.dat")));
+    ASSERT_TRUE(grid.Inicialitza(dir.file("g.dat"), /*fEscriure=*/true));
     EXPECT_EQ(grid.Convertir_a_BMP(dir.file("c.bmp"), dir.file("p.pal"), 0.0, 1.0), nullptr);
     EXPECT_EQ(grid.Generar_Model_Iluminacio(dir.file("m.dat"), clsVector(0, 0, 1)), nullptr);
     double v = 0;
@@ -582,7 +583,8 @@ TEST(DamagedFiles, HeadersAnnouncingMoreThanTheFileHoldsGiveNoResult) {
         ASSERT_TRUE(model.Inicialitza(dir.file("huge-model.dat")));
     }
     clsBitmap picture;
-    ASSERT_TRUE(picture.Inicialitza(dir.file("huge.bmp")));
+    EXPECT_FALSE(picture.Inicialitza(dir.file("huge.bmp")));  // its pixels are not in the file
+    ASSERT_TRUE(picture.Inicialitza(dir.file("huge.bmp"), /*fEscriure=*/true));
     EXPECT_EQ(picture.Width(), 1 << 30);
     EXPECT_EQ(picture.Iluminar_BMP(dir.file("huge-model.dat"), dir.file("o.bmp")), nullptr);
     EXPECT_FALSE(std::filesystem::exists(dir.file("o.bmp")));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "TestUtil.h"
@@ -117,6 +118,7 @@ TEST(Bitmap, PaletteFileDrivesIndexAndColourWrites) {
         bmp.Height(1);
         bmp.PaletaMiramon(pal);
         ASSERT_TRUE(bmp.Inicialitza(dir.file("i.bmp")));
+        bmp.Omplir();  // every pixel exists, so the picture can be opened to be read
         ASSERT_TRUE(bmp.Escriure(7));
         EXPECT_FALSE(bmp.EscriureRGB(1, 2, 3));
         int16_t r = 0, g = 0, b = 0, index = 0;
@@ -175,7 +177,7 @@ TEST(Bitmap, MapCoordinatesThroughWorldFile) {
     EXPECT_EQ(world.y(), 4599995);
     ASSERT_TRUE(world.Accio(dir.file("w.bmpw"), false));  // the second name is found too
     clsBitmap bmp;
-    ASSERT_TRUE(bmp.Inicialitza(path));
+    ASSERT_TRUE(bmp.Inicialitza(path, /*fEscriure=*/true));
     ASSERT_NE(bmp.WorldFile(), nullptr);
     int32_t x = 400055, y = 4599975;
     ASSERT_TRUE(bmp.Posicio(x, y, true));
@@ -263,4 +265,93 @@ TEST(WorldFile, ReadsLeadingNumbersAndKeepsRotation) {
     EXPECT_EQ(partial.y(), 0);
     EXPECT_FALSE(partial.Accio(dir.file("missing.bpw")));
     EXPECT_FALSE(world.Accio(dir.file("no/such/folder/x.bpw"), false));
+}
+
+namespace {
+
+/// A bitmap header (file and info parts) claiming `width` x `height` pixels of `bits` bits,
+/// followed by the palette of an 8-bit file and `pixelBytes` bytes of pixels.
+std::string bitmapFile(int32_t width, int32_t height, uint16_t bits, std::size_t pixelBytes,
+                       uint32_t dataOffset = 0) {
+    std::string bytes(54, '\0');
+    const auto put = [&](std::size_t offset, auto value) {
+        std::memcpy(bytes.data() + offset, &value, sizeof value);
+    };
+    const uint32_t offset = dataOffset != 0 ? dataOffset : (bits == 8 ? 1078u : 54u);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(2, static_cast<uint32_t>(offset + pixelBytes));
+    put(10, offset);
+    put(14, uint32_t{40});
+    put(18, width);
+    put(22, height);
+    put(26, uint16_t{1});
+    put(28, bits);
+    if (bits == 8)
+        bytes.append(1024, '\0');
+    bytes.append(pixelBytes, '\x11');
+    return bytes;
+}
+
+}  // namespace
+
+// Width, height and row size of a damaged header are checked against the file when it is
+// opened; a header whose pixels cannot all lie in the file (or beyond what the format can
+// address, for a file opened to be written) is refused, and no position overflows.
+TEST(Bitmap, HeadersClaimingMorePixelsThanTheFileHoldsAreRefused) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::string file;
+        bool opens;         // read only
+        bool opensToWrite;  // with fEscriure
+    };
+    const Case cases[] = {
+        {"sound 24-bit", bitmapFile(3, 2, 24, 24), true, true},
+        {"sound 8-bit", bitmapFile(3, 2, 8, 8), true, true},
+        {"huge 24-bit", bitmapFile(2147483647, 2147483647, 24, 24), false, false},
+        {"huge 8-bit", bitmapFile(2147483647, 2147483647, 8, 8), false, false},
+        {"one huge row", bitmapFile(2147483647, 1, 24, 24), false, false},
+        {"many rows", bitmapFile(1, 2147483647, 24, 24), false, false},
+        {"one row short", bitmapFile(3, 2, 24, 16), false, true},
+        {"pixels past the end", bitmapFile(3, 2, 24, 24, 4000), false, true},
+        {"pixels past 4 GiB", bitmapFile(3, 2, 24, 24, 0xFFFFFFF0u), false, false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.file("damaged.bmp");
+        test::writeText(path, c.file);
+        clsBitmap reader;
+        EXPECT_EQ(reader.Inicialitza(path), c.opens) << c.name;
+        if (reader.IsOpen()) {
+            int16_t r = 0, g = 0, b = 0;
+            EXPECT_TRUE(reader.LlegirRGB(r, g, b, reader.Width() - 1, reader.Height() - 1))
+                << c.name;
+        }
+        clsBitmap writer;
+        EXPECT_EQ(writer.Inicialitza(path, /*fEscriure=*/true), c.opensToWrite) << c.name;
+        int32_t x = 2147483646, y = 2147483646;
+        EXPECT_FALSE(writer.Posicio(x, y)) << c.name;
+        EXPECT_EQ(test::readText(path), c.file) << c.name;  // refusing changed nothing
+    }
+}
+
+// An existing picture is only read unless the caller asks to write.
+TEST(Bitmap, ExistingPicturesAreOpenedReadOnlyUnlessWritingIsAsked) {
+    TempDir dir;
+    const std::string path = dir.file("p.bmp");
+    test::writeText(path, bitmapFile(3, 2, 24, 24));
+    {
+        clsBitmap bmp;
+        ASSERT_TRUE(bmp.Inicialitza(path));
+        EXPECT_FALSE(bmp.EscriureRGB(1, 2, 3, 0, 0));
+        EXPECT_FALSE(bmp.NovaLinia(true) && bmp.EscriureRGB(1, 2, 3));
+        bmp.Omplir();
+        EXPECT_TRUE(bmp.Tancar());
+    }
+    EXPECT_EQ(test::readText(path), bitmapFile(3, 2, 24, 24));
+    clsBitmap bmp;
+    ASSERT_TRUE(bmp.Inicialitza(path, /*fEscriure=*/true));
+    EXPECT_TRUE(bmp.EscriureRGB(1, 2, 3, 0, 0));
+    bmp.Tancar();
+    EXPECT_NE(test::readText(path), bitmapFile(3, 2, 24, 24));
 }

@@ -255,8 +255,8 @@ TYPED_TEST(GridTest, ReopenReadAllKeepsHeaderAndModificationTime) {
     grid.Tancar();
     EXPECT_EQ(test::readBytes(path), before);
     EXPECT_EQ(std::filesystem::last_write_time(path), past);
-    // A changed header is written back.
-    ASSERT_TRUE(grid.Inicialitza(path));
+    // A changed header is written back when writing was asked for.
+    ASSERT_TRUE(grid.Inicialitza(path, /*fEscriure=*/true));
     grid.Comment("relief");
     grid.Tancar();
     EXPECT_NE(test::readBytes(path), before);
@@ -396,7 +396,7 @@ template <typename Grid>
 void checkEncoding(const EncodingCase& c, const std::string& path) {
     makeOneCellGrid(path, c.bytes, c.multiplier, c.offset);
     Grid grid;
-    ASSERT_TRUE(grid.Inicialitza(path));
+    ASSERT_TRUE(grid.Inicialitza(path, /*fEscriure=*/true));
     EXPECT_EQ(grid.BytesPerPixel(), c.bytes);
     ASSERT_TRUE(grid.Escriure(c.written, 0, 0));
     double v = 0;
@@ -513,4 +513,80 @@ TYPED_TEST(GridTest, ScalingThatCannotBeUndoneReadsNothing) {
         grid.Offset(0);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("c.bmp")));
+}
+
+namespace {
+
+/// True when this process holds `path` open for reading only.
+bool heldReadOnly(const std::string& path) {
+    const int fd = openDescriptorOf(path);
+    if (fd < 0)
+        return false;
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) == O_RDONLY;
+}
+
+/// True when this process maps `path` and no mapping of it is writable.
+bool mappedReadOnly(const std::string& path) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    bool found = false;
+    while (std::getline(maps, line)) {
+        if (line.size() > path.size() &&
+            line.compare(line.size() - path.size(), path.size(), path) == 0) {
+            found = true;
+            const auto perms = line.substr(line.find(' ') + 1, 4);
+            if (perms[1] == 'w')
+                return false;
+        }
+    }
+    return found;
+}
+
+template <typename Grid>
+void writeOneCellGrid(const std::string& path, double value) {
+    Grid grid;
+    grid.Width(1);
+    grid.Height(1);
+    ASSERT_TRUE(grid.Inicialitza(path));
+    ASSERT_TRUE(grid.Escriure(value));
+}
+
+}  // namespace
+
+// An existing grid is only read unless the caller asks to write: both kinds of grid hold it
+// without write access, refuse writes and leave every byte as it was, header included.
+template <typename Grid>
+void checkReadOnlyByDefault(bool (*heldWithoutWrite)(const std::string&)) {
+    TempDir dir;
+    const std::string path = dir.file("values.dat");
+    writeOneCellGrid<Grid>(path, 7);
+    const auto before = test::readBytes(path);
+    {
+        Grid grid;
+        ASSERT_TRUE(grid.Inicialitza(path));
+        EXPECT_TRUE(heldWithoutWrite(path));
+        double v = 0;
+        EXPECT_TRUE(grid.Llegir(v, 0, 0));
+        EXPECT_EQ(v, 7);
+        EXPECT_FALSE(grid.Escriure(1, 0, 0));
+        grid.Max(1000);  // a changed header is not written back either
+        EXPECT_TRUE(grid.Tancar());
+    }
+    EXPECT_EQ(test::readBytes(path), before);
+    Grid grid;
+    ASSERT_TRUE(grid.Inicialitza(path, /*fEscriure=*/true));
+    EXPECT_FALSE(heldWithoutWrite(path));
+    EXPECT_TRUE(grid.Escriure(3, 0, 0));
+    EXPECT_TRUE(grid.Tancar());
+    Grid again;
+    ASSERT_TRUE(again.Inicialitza(path));
+    double v = 0;
+    EXPECT_TRUE(again.Llegir(v, 0, 0));
+    EXPECT_EQ(v, 3);
+}
+
+TEST(GridFile, ExistingGridsAreOpenedReadOnlyUnlessWritingIsAsked) {
+    checkReadOnlyByDefault<clsDatFile>(heldReadOnly);
+    checkReadOnlyByDefault<clsDatFileMem>(mappedReadOnly);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -37,6 +38,22 @@ struct Symbol {
     double Rotation = 0.0;
 };
 
+/// The largest marker, line and dot size drawn, in pixels of a 96-dpi screen (a character
+/// marker's size is in points and meets the same limit): more than a hand's width on any screen.
+/// Sizes come from project files and fields unchecked; painters and renderers clamp to this
+/// before any arithmetic.
+inline constexpr int MaxSymbolSize = 512;
+/// The largest text size, in points (4000 pixels of a 96-dpi screen, a text taller than the
+/// largest screen), and the largest label height, in map units (the coordinate limit of
+/// FiniteCoordinates.h: a taller label is taller than any map).
+inline constexpr double MaxFontSize = 3000.0;
+inline constexpr double MaxLabelHeight = 1e15;
+
+/// `size` within 0 … `limit`; a NaN counts as 0.
+inline double ClampedSize(double size, double limit) {
+    return size > 0.0 ? std::min(size, limit) : 0.0;
+}
+
 /// How label texts are drawn.
 struct TextSymbol {
     std::uint32_t Color = 0;
@@ -47,5 +64,16 @@ struct TextSymbol {
     int VerticalAlignment = 0;
     engine::Font Font;
 };
+
+/// Brings the sizes of a symbol read from a file within the limits above (negative sizes keep
+/// their sign's meaning of "nothing": they become 0 only for fonts).
+inline void ClampSizes(Symbol& symbol) {
+    symbol.Size = std::clamp(symbol.Size, -MaxSymbolSize, MaxSymbolSize);
+    symbol.Font.Size = ClampedSize(symbol.Font.Size, MaxFontSize);
+}
+inline void ClampSizes(TextSymbol& symbol) {
+    symbol.Height = ClampedSize(symbol.Height, MaxLabelHeight);
+    symbol.Font.Size = ClampedSize(symbol.Font.Size, MaxFontSize);
+}
 
 }  // namespace engine

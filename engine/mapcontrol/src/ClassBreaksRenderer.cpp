@@ -92,10 +92,14 @@ void ClassBreaksRenderer::RampColors(std::uint32_t start, std::uint32_t end) {
 }
 
 void ClassBreaksRenderer::SizeSymbols(int start, int end) {
+    // The ramp's ends are clamped first, so no size on it leaves what a screen can show and the
+    // difference of the ends cannot overflow.
+    const int first = std::clamp(start, 0, MaxSymbolSize);
+    const int span = std::clamp(end, 0, MaxSymbolSize) - first;
     const std::size_t last = symbols_.size() - 1;
     for (std::size_t i = 0; i <= last; ++i) {
         const double t = last == 0 ? 0.0 : static_cast<double>(i) / static_cast<double>(last);
-        symbols_[i].Size = static_cast<int>(std::lround(start + (end - start) * t));
+        symbols_[i].Size = static_cast<int>(std::lround(first + span * t));
     }
 }
 

@@ -164,11 +164,21 @@ private:
     template <typename F>
     static void ForCells(const QRectF& box, F&& f) {
         constexpr double cell = 64.0;
+        // Boxes are in surface pixels. One reaching beyond a million cells either way (or not
+        // finite) lies far outside any surface; it shares the one cell of huge labels, so the
+        // casts below only see small whole numbers and the cell product cannot overflow.
+        constexpr double reach = 1e6 * cell;
+        const double sides[] = {box.left(), box.right(), box.top(), box.bottom()};
+        if (!std::all_of(std::begin(sides), std::end(sides),
+                         [](double v) { return std::fabs(v) <= reach; })) {
+            f(std::int64_t{-1});
+            return;
+        }
         const auto x0 = static_cast<std::int64_t>(std::floor(box.left() / cell));
         const auto x1 = static_cast<std::int64_t>(std::floor(box.right() / cell));
         const auto y0 = static_cast<std::int64_t>(std::floor(box.top() / cell));
         const auto y1 = static_cast<std::int64_t>(std::floor(box.bottom() / cell));
-        if ((x1 - x0) * (y1 - y0) > 4096) {
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) > 4096) {
             f(std::int64_t{-1});  // a huge label: one shared cell is enough to be checked
             return;
         }
@@ -244,8 +254,8 @@ bool VisitLabelled(const MapLayer& layer, const std::string& fieldName, const Dr
 void TakeSymbols(const MapLayer& layer, const LabelPlacer& placer, const DrawContext& context,
                  Occupancy& taken) {
     const bool points = layer.Kind() == ShapeType::Point || layer.Kind() == ShapeType::MultiPoint;
-    const double width = placer.SymbolWidth * context.SymbolScale;
-    const double height = placer.SymbolHeight * context.SymbolScale;
+    const double width = ClampedSize(placer.SymbolWidth, MaxSymbolSize) * context.SymbolScale;
+    const double height = ClampedSize(placer.SymbolHeight, MaxSymbolSize) * context.SymbolScale;
     if (!points || !(width > 0.0) || !(height > 0.0)) {
         return;
     }
@@ -301,7 +311,8 @@ bool DrawPlacedLabels(const MapLayer& layer, const LabelPlacer& placer,
             order.push_back(p);
         }
     }
-    const double gap = std::max(0.0, placer.SymbolHeight) * context.SymbolScale / 2.0 + 1.0;
+    const double gap =
+        ClampedSize(placer.SymbolHeight, MaxSymbolSize) * context.SymbolScale / 2.0 + 1.0;
     const std::optional<QColor> mask =
         placer.MaskLabels ? std::optional<QColor>(ToQColor(placer.MaskColor)) : std::nullopt;
     TextPainters painters(context);

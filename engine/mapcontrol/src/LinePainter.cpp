@@ -28,7 +28,7 @@ Qt::PenStyle PenStyleOf(int style) {
 }  // namespace
 
 LinePainter::LinePainter(const Symbol& symbol, double scale) {
-    const double width = symbol.Size > 0 ? symbol.Size * (scale > 0.0 ? scale : 1.0) : 0.0;
+    const double width = ClampedSize(symbol.Size, MaxSymbolSize) * (scale > 0.0 ? scale : 1.0);
     pen_ =
         QPen(ToQColor(symbol.Color), width, PenStyleOf(symbol.Style), Qt::FlatCap, Qt::RoundJoin);
 }

@@ -15,6 +15,7 @@
 
 #include "MapInternals.h"
 #include "RenderJob.h"
+#include "engine/FiniteCoordinates.h"
 #include "engine/MapLayer.h"
 
 namespace engine {
@@ -55,6 +56,19 @@ Map::~Map() {
 
 // ---- View ---------------------------------------------------------------------------------
 
+namespace {
+
+// An extent the map can take: usable (see FiniteCoordinates.h), not a single point, and not too
+// small for its place to tell one pixel from the next (checked once the map has a size).
+bool Showable(const Rectangle& extent, const QSize& size) {
+    if (!IsUsableExtent(extent) || (extent.Width() <= 0.0 && extent.Height() <= 0.0)) {
+        return false;
+    }
+    return size.isEmpty() || MapTransform(extent, QSizeF(size)).IsValid();
+}
+
+}  // namespace
+
 QSize Map::MapSize() const {
     QSize size = this->size();
     if (scrollBarsOn_ && horizontal_ != nullptr && vertical_ != nullptr) {
@@ -74,8 +88,8 @@ Rectangle Map::Extent() const {
 }
 
 void Map::SetExtent(const Rectangle& extent) {
-    if (extent.IsEmpty() || (extent.Width() <= 0.0 && extent.Height() <= 0.0) ||
-        !std::isfinite(extent.Width()) || !std::isfinite(extent.Height())) {
+    // A refused extent (see FiniteCoordinates.h) leaves the view where it is.
+    if (!Showable(extent, MapSize())) {
         return;
     }
     requested_ = extent;
@@ -99,7 +113,7 @@ Rectangle Map::FullExtent() const {
             continue;
         }
         const Rectangle e = layer->Extent();
-        if (!e.IsEmpty() && std::isfinite(e.Width()) && std::isfinite(e.Height())) {
+        if (IsUsableExtent(e)) {
             all.Include(e);
         }
     }
@@ -117,7 +131,7 @@ Rectangle Map::FullExtent() const {
 }
 
 void Map::SetFullExtent(const Rectangle& extent) {
-    if (extent.IsEmpty() || (extent.Width() <= 0.0 && extent.Height() <= 0.0)) {
+    if (!Showable(extent, MapSize())) {
         fullExtent_.reset();
     } else {
         fullExtent_ = extent;

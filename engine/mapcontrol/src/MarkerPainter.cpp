@@ -42,7 +42,8 @@ bool IsRaster(const QPainter& painter) {
 
 MarkerPainter::MarkerPainter(const Symbol& symbol, double scale)
     : symbol_(symbol), scale_(scale > 0.0 ? scale : 1.0) {
-    const double size = std::max(1.0, symbol.Size * scale_);
+    const double shown = ClampedSize(symbol.Size, MaxSymbolSize);
+    const double size = std::max(1.0, shown * scale_);
     const double half = size / 2.0;
     switch (static_cast<MarkerStyle>(ValidStyle(0, symbol.Style))) {
         case MarkerStyle::Circle:
@@ -67,7 +68,7 @@ MarkerPainter::MarkerPainter(const Symbol& symbol, double scale)
             break;
         case MarkerStyle::Character: {
             // The font size is in points; 96 / 72 turns it into screen pixels.
-            const double pixels = std::max(1.0, symbol.Size * scale_ * 96.0 / 72.0);
+            const double pixels = std::max(1.0, shown * scale_ * 96.0 / 72.0);
             const char32_t code = MarkerCharacter(symbol.CharacterIndex);
             path_.addText(0, 0, MarkerFont(symbol.Font, pixels), QString::fromUcs4(&code, 1));
             path_.translate(-path_.boundingRect().center());

@@ -93,7 +93,7 @@ bool DrawValueMap(const MapLayer& layer, const ValueMapRenderer& renderer,
         scratch = *symbol;
         if (scaling) {
             if (const auto size = ValueNumber(layer.Attribute(row, *scaling)); size && *size > 0) {
-                scratch.Size = static_cast<int>(std::lround(std::min(*size, 512.0)));
+                scratch.Size = static_cast<int>(std::lround(ClampedSize(*size, MaxSymbolSize)));
             }
         }
         if (rotation) {
@@ -139,7 +139,8 @@ bool DrawDots(const MapLayer& layer, const DotDensityRenderer& renderer,
     }
     QPainter& painter = *context.Painter;
     const QColor color = ToQColor(renderer.DotColor);
-    const double side = std::max(1.0, renderer.DotSize * context.SymbolScale);
+    const double side =
+        std::max(1.0, ClampedSize(renderer.DotSize, MaxSymbolSize) * context.SymbolScale);
     const double upp = context.Transform.UnitsPerPixel();
     bool cancelled = false;
     layer.VisitFeatures(VisitArea(context), [&](const FeatureView& feature) {

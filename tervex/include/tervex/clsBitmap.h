@@ -45,7 +45,9 @@ public:
     /// could not be read.
     const clsWorldFile* WorldFile() const { return m_worldFound ? m_worldFile.get() : nullptr; }
 
-    bool Inicialitza(const std::string& sArxiu);
+    /// Opens an existing file (for reading only unless fEscriure asks for writing; then its
+    /// header must not claim more pixels than the file holds) or creates a new one.
+    bool Inicialitza(const std::string& sArxiu, bool fEscriure = false);
     /// Writes a palette index (8-bit) or the colour of that palette entry (24-bit).
     bool Escriure(int16_t iValor, std::optional<double> x = std::nullopt,
                   std::optional<double> y = std::nullopt, bool fUTM = false);
@@ -91,8 +93,8 @@ private:
     friend class clsDatFile;
 
     bool positionFromOptional(std::optional<double> x, std::optional<double> y, bool fUTM);
-    bool readHeader();
     bool writeNewHeader();
+    bool readHeader(bool wholeFile);
     void findWorldFile();
     int64_t rowBytes() const;
     bool closeFile();

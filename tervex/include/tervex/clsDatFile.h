@@ -23,8 +23,9 @@ class Passes;
 /// read or write values through the scaling raw / Multiplier + Offset (stored values are
 /// clamped to the cell encoding and rounded halves to even); `Tancar` writes the header back.
 /// No method throws: failures answer false or an empty pointer. Objects are used by one thread
-/// at a time. Destroying an open grid closes it as `Tancar` does. A file the user may only read
-/// is opened for reading; then writes answer false and the header is not written back.
+/// at a time. Destroying an open grid closes it as `Tancar` does. An existing file is opened
+/// for reading only unless fEscriure asks for writing (a new file is always written), and so is
+/// a file the user may only read; then writes answer false and the header is not written back.
 class clsDatFile : public GridHeader {
 public:
     clsDatFile();
@@ -32,7 +33,7 @@ public:
     clsDatFile(const clsDatFile&) = delete;
     clsDatFile& operator=(const clsDatFile&) = delete;
 
-    bool Inicialitza(const std::string& sArxiu);
+    bool Inicialitza(const std::string& sArxiu, bool fEscriure = false);
     /// Copies position, size, cell size, Max, Min, Multiplier, Offset and Comment of oRaster.
     bool CopiarCapçalera(const GridHeader& oRaster);
     bool CopiarCapcalera(const GridHeader& oRaster) { return CopiarCapçalera(oRaster); }

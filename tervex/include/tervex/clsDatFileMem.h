@@ -30,7 +30,9 @@ public:
     clsDatFileMem(const clsDatFileMem&) = delete;
     clsDatFileMem& operator=(const clsDatFileMem&) = delete;
 
-    bool Inicialitza(const std::string& sArxiu);
+    /// Like clsDatFile::Inicialitza: an existing file is mapped for reading only unless
+    /// fEscriure asks for writing; then writes answer false and the header is left alone.
+    bool Inicialitza(const std::string& sArxiu, bool fEscriure = false);
     bool CopiarCapçalera(const GridHeader& oRaster);
     bool CopiarCapcalera(const GridHeader& oRaster) { return CopiarCapçalera(oRaster); }
     bool Posicio(int32_t& x, int32_t& y, bool fUTM = false);

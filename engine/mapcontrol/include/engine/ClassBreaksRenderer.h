@@ -39,7 +39,8 @@ public:
     /// Colours of the classes from `start` (class 0) to `end` (last class), each channel
     /// interpolated linearly; colours are 24-bit numbers.
     void RampColors(std::uint32_t start, std::uint32_t end);
-    /// Sizes of the class symbols from `start` to `end`, rounded to whole numbers.
+    /// Sizes of the class symbols from `start` to `end` (each first brought within 0 …
+    /// `MaxSymbolSize`), rounded to whole numbers.
     void SizeSymbols(int start, int end);
 
     /// The class of a value.
