@@ -23,6 +23,7 @@
 #include "foundation/SystemUtils.h"
 #include "foundation/Texts.h"
 #include "foundation/UserInteraction.h"
+#include "mapview/MapCommands.h"
 #include "mapview/MapController.h"
 #include "mapview/MapTools.h"
 #include "mapview/clsZooms.h"
@@ -107,30 +108,11 @@ void frmPpal::RegisterProjectCommands() {
     c.Register(QStringLiteral("import71"), [this] { Import71Command(); });
 }
 
-// The keys from "arrow" to "name".
+// The keys from "arrow" to "name": the map view registers its own; "name"
+// is the window's question.
 void frmPpal::RegisterViewCommands() {
-    CommandRegistry& c = commands_;
-    const QStringList tools{QStringLiteral("arrow"), QStringLiteral("zoomin"),
-                            QStringLiteral("zoomout"), QStringLiteral("pan")};
-    for (int code = 0; code < tools.size(); ++code) {
-        const QString key = tools[code];
-        c.Register(key, [this, key, code] { ChooseTool(key, code); });
-    }
-    c.Register(QStringLiteral("panto"), [this] { tools_->PanToSelection(); });
-    c.Register(QStringLiteral("zoomextension"), [this] { tools_->ZoomFullExtent(); });
-    c.Register(QStringLiteral("zoomactive"),
-               [this] { tools_->ZoomActiveLayer(document_->ActiveId()); });
-    c.Register(QStringLiteral("zoomselection"), [this] { tools_->ZoomSelection(); });
-    c.Register(QStringLiteral("zoomprevious"), [this] {
-        Zooms().ZoomPrevious();
-        tools_->UpdateScale();
-    });
-    c.Register(QStringLiteral("zoomnext"), [this] {
-        Zooms().ZoomNext();
-        tools_->UpdateScale();
-    });
-    c.Register(QStringLiteral("refresh"), [this] { tools_->RefreshMap(); });
-    c.Register(QStringLiteral("name"), [this] { AskProjectName(); });
+    RegisterMapCommands(commands_, *tools_, *document_);
+    commands_.Register(QStringLiteral("name"), [this] { AskProjectName(); });
 }
 
 // The keys from "info_menu" to "tip".
@@ -164,8 +146,6 @@ void frmPpal::RegisterSelectionCommands() {
 // The keys from "rule" to "about".
 void frmPpal::RegisterToolsCommands() {
     CommandRegistry& c = commands_;
-    c.Register(QStringLiteral("rule"), [this] { ChooseTool(QStringLiteral("rule"), ToolRule); });
-    c.Register(QStringLiteral("area"), [this] { ChooseTool(QStringLiteral("area"), ToolArea); });
     c.Register(QStringLiteral("fullview"), [this] { FullViewCommand(); });
     c.Register(QStringLiteral("showlayers"), [this] { ShowLayersCommand(); });
     c.Register(QStringLiteral("sincr"), [this] {
@@ -211,12 +191,6 @@ void frmPpal::RegisterUnbuiltCommands() {
             NotAvailable();
         }
     });
-}
-
-void frmPpal::ChooseTool(const QString& key, int code) {
-    tools_->SetTool(code);
-    SetButtonPressed(key, true);
-    mapa_->SetMousePointer(ToolPointer(code));
 }
 
 void frmPpal::AskProjectName() {

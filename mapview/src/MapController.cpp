@@ -104,6 +104,14 @@ void MapController::SetTool(int code) {
     emit toolChanged(code);
 }
 
+void MapController::ChooseTool(const QString& buttonKey, int code) {
+    SetTool(code);
+    emit buttonPressedChanged(buttonKey, true);
+    if (engine::Map* map = mapa_.data()) {
+        map->SetMousePointer(ToolPointer(code));
+    }
+}
+
 void MapController::SetSelectionTool(const QString& key) {
     if (const auto code = SelectionToolCode(key)) {
         SetTool(*code);

@@ -169,8 +169,6 @@ private:
     void RegisterSelectionCommands();
     void RegisterToolsCommands();
     void RegisterUnbuiltCommands();
-    // A map tool chosen from its button: the tool, the pressed button, the pointer.
-    void ChooseTool(const QString& key, int code);
     void RunRecentProject(int n);
     void SelectionModeCommand(const QString& key);
     void SelectionToolCommand(const QString& key);

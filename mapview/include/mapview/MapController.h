@@ -63,6 +63,9 @@ public:
     // Makes `code` the current tool (its pointer shows on the map). Leaving the selection tools
     // releases the buttons "info" and "select" and switches the information tool off.
     void SetTool(int code);
+    // A tool chosen from its toolbar button `buttonKey`: the tool, the button pressed, the tool's
+    // pointer on the map.
+    void ChooseTool(const QString& buttonKey, int code);
     // The selection tool of a key ("selpunt" ... "selline"); any key shows the selection pointer.
     void SetSelectionTool(const QString& key);
 
