@@ -260,7 +260,13 @@ LayerRecord* AddMapLayer(ProjectDocument& document, UserInteraction& ui, QString
         layer = std::make_unique<engine::MapLayer>();
     }
     if (!layer->SetFile(source.toStdString()) || !layer->Valid()) {
-        OkBox(ui, GetText(kind == LayerFileKind::Image ? 1604 : 1601, fileName));
+        // The reader's own reason, GDAL's words among them, follows on a line of its own for
+        // whoever must find out what is wrong with the file.
+        QString text = GetText(kind == LayerFileKind::Image ? 1604 : 1601, fileName);
+        if (!layer->OpenError().empty()) {
+            text += QLatin1Char('\n') + QString::fromStdString(layer->OpenError());
+        }
+        OkBox(ui, text);
         return nullptr;
     }
     if (auto* vector = dynamic_cast<engine::MapLayer*>(layer.get())) {

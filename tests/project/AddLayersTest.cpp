@@ -84,8 +84,11 @@ TEST_F(AddLayersTest, FailuresAndIgnoredFiles) {
     ASSERT_TRUE(WriteText(File(QStringLiteral("bad.tif")), QByteArray("II*\0garbage", 11)));
     EXPECT_TRUE(AddLayerFromFile(File(QStringLiteral("bad.shp"))).isEmpty());
     EXPECT_TRUE(AddLayerFromFile(File(QStringLiteral("bad.tif"))).isEmpty());
-    EXPECT_EQ(boxes_, (QStringList{GetText(1601, QStringLiteral("bad.shp")),
-                                   GetText(1604, QStringLiteral("bad.tif"))}));
+    // The message comes first; the reader's reason, GDAL's among them, on the lines after it.
+    ASSERT_EQ(boxes_.size(), 2);
+    EXPECT_EQ(boxes_[0].section(QLatin1Char('\n'), 0, 0), GetText(1601, QStringLiteral("bad.shp")));
+    EXPECT_EQ(boxes_[1].section(QLatin1Char('\n'), 0, 0), GetText(1604, QStringLiteral("bad.tif")));
+    EXPECT_TRUE(boxes_[1].contains(File(QStringLiteral("bad.tif")))) << boxes_[1].toStdString();
     // A .dib passes the dialog's filter but is not a layer kind; nothing is said.
     ASSERT_TRUE(WriteBmp(File(QStringLiteral("pic.dib")), 2, 2, {1, 2, 3, 4}, true));
     ASSERT_TRUE(WriteText(File(QStringLiteral("notes.txt")), "hello"));
@@ -206,7 +209,8 @@ TEST_F(AddLayersTest, CoverageOfArcsPickedThroughItsTableFile) {
     ASSERT_TRUE(QDir().mkpath(empty));
     ASSERT_TRUE(WriteText(empty + QStringLiteral("/aat.adf"), QByteArray()));
     EXPECT_TRUE(AddLayerFromFile(empty + QStringLiteral("/aat.adf")).isEmpty());
-    EXPECT_EQ(boxes_, QStringList{GetText(1601, QStringLiteral("aat.adf"))});
+    ASSERT_EQ(boxes_.size(), 1);
+    EXPECT_EQ(boxes_[0].section(QLatin1Char('\n'), 0, 0), GetText(1601, QStringLiteral("aat.adf")));
 }
 
 TEST_F(AddLayersTest, BitmapsAndGridsAsValueRasters) {
