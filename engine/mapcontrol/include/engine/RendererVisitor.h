@@ -28,6 +28,9 @@ template <typename... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+// Spelled out for compilers that do not deduce an aggregate's arguments (clang before 17).
+template <typename... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 /// Calls the overload of `f` that takes the kind of `renderer`. `f` must take every kind (for
 /// example an `Overloaded` of one lambda per kind); results travel through its captures.
