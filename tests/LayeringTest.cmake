@@ -3,20 +3,20 @@
 # Fails when a source folder includes a header of a folder above it. The
 # layers, lowest first; folders of one layer may not include each other:
 #
-#   lexvel | tervex -> engine -> engine/mapcontrol -> core/foundation
+#   lexvel | tervex -> engine -> engine/mapcontrol -> foundation
 #   -> project -> mapview | symbology -> core -> app
 #
 # A header belongs to the folder whose include/ directory holds it, so
 # engine/ and engine/mapcontrol/ (both under the prefix "engine/") are told
 # apart by where the file lies, not by its prefix.
 
-set(layer_folders lexvel tervex engine engine/mapcontrol core/foundation project mapview symbology
+set(layer_folders lexvel tervex engine engine/mapcontrol foundation project mapview symbology
                   core app tools)
 set(rank_lexvel 0)
 set(rank_tervex 0)
 set(rank_engine 1)
 set(rank_engine/mapcontrol 2)
-set(rank_core/foundation 3)
+set(rank_foundation 3)
 set(rank_project 4)
 set(rank_mapview 5)
 set(rank_symbology 5)

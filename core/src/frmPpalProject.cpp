@@ -137,10 +137,8 @@ void frmPpal::WireProject() {
         RunCommand(QStringLiteral("arrow"));
         SetButtonPressed(QStringLiteral("arrow"), true);
     };
-    const auto applyPanels = [this] {
-        SessionState& session = Session();
-        SetButtonPressed(QStringLiteral("showlayers"), session.LayerManagerOn);
-        const QString overview = session.OverviewLayer;
+    const auto applyPanels = [this](const QString& overview) {
+        SetButtonPressed(QStringLiteral("showlayers"), Session().LayerManagerOn);
         tools_->View().OverviewOn = !overview.isEmpty() && tools_->ShowOverview(overview);
         ModificarTamany();
     };
@@ -167,8 +165,7 @@ void frmPpal::WireProject() {
             [this, selectPointer, applyPanels](const QString& path, bool merged) {
                 if (!merged) {
                     Session().LayerManagerOn = document_->Panels().layerManager;
-                    Session().OverviewLayer = document_->Panels().overviewLayer;
-                    applyPanels();
+                    applyPanels(document_->Panels().overviewLayer);
                 }
                 // A merged project goes to the recent list too; an opened
                 // one went there with the project's identity.
@@ -189,11 +186,10 @@ void frmPpal::WireProject() {
         OnZoomsRefresh();
         EnableProjectCommands(false);
         selectPointer();
-        SessionState& session = Session();
-        session.OverviewLayer.clear();
-        session.SelectionLayer.clear();
+        Session().SelectionLayer.clear();
+        tools_->View().OverviewLayer.clear();
         tools_->View().OverviewOn = false;
-        applyPanels();
+        applyPanels(QString());
     });
     connect(document, &ProjectDocument::layerRemoving, this, [](LayerRecord* record) {
         SessionState& session = Session();

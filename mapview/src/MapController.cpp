@@ -64,11 +64,11 @@ engine::Map* MapController::Mapa() const {
 }
 
 double MapController::CurrentScale() const {
-    return Session().CurrentScale;
+    return view_.CurrentScale;
 }
 
 QString MapController::OverviewLayer() const {
-    return Session().OverviewLayer;
+    return view_.OverviewLayer;
 }
 
 void MapController::ShowStatus(const QString& text, const QString& imageKey) {
@@ -258,7 +258,7 @@ void MapController::UpdateScale() {
     const double scale = map->Layers().Count() == 0
                              ? 0.0
                              : ComputeScale(map->Extent().Width(), map->WidthInches() * 1440.0);
-    Session().CurrentScale = scale;
+    view_.CurrentScale = scale;
     emit scaleChanged(scale);
 }
 
@@ -423,7 +423,7 @@ QString MapController::CoordinateText(double x, double y) {
 // ---- Overview -----------------------------------------------------------------------------
 
 bool MapController::ShowOverview(const QString& name) {
-    Session().OverviewLayer.clear();
+    view_.OverviewLayer.clear();
     engine::Map* vista = vista_.data();
     if (vista == nullptr || name.isEmpty() || queries_ == nullptr) {
         return false;
@@ -442,13 +442,13 @@ bool MapController::ShowOverview(const QString& name) {
     vista->SetFullExtent(extent);
     vista->SetExtent(extent);
     vista->Refresh();
-    Session().OverviewLayer = name;
+    view_.OverviewLayer = name;
     return true;
 }
 
 void MapController::SwitchOverviewOff() {
     view_.OverviewOn = false;
-    Session().OverviewLayer.clear();
+    view_.OverviewLayer.clear();
     emit overviewChanged();
 }
 

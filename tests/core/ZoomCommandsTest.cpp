@@ -95,14 +95,14 @@ TEST_F(ZoomCommandsTest, ActiveLayerAndSelection) {
             EXPECT_EQ(map->Extent(), before);
         }
         // The scale box follows every change of the view.
-        EXPECT_EQ(window->ScaleBox()->currentText(), FormatScale(Session().CurrentScale));
+        EXPECT_EQ(window->ScaleBox()->currentText(), FormatScale(window->Tools().CurrentScale()));
     }
     window->Tools().SetQueries(nullptr);
 }
 
 TEST_F(ZoomCommandsTest, PanToSelectionKeepsTheScale) {
     window->Tools().ZoomToScale(25000);
-    const double scale = Session().CurrentScale;
+    const double scale = window->Tools().CurrentScale();
     const double width = map->Extent().Width();
     SelectionStandIn standIn;
     standIn.selection = Box(2000, 3000, 2100, 3100);
@@ -111,7 +111,7 @@ TEST_F(ZoomCommandsTest, PanToSelectionKeepsTheScale) {
     EXPECT_NEAR(map->Extent().Center().X, 2050, 1e-6);
     EXPECT_NEAR(map->Extent().Center().Y, 3050, 1e-6);
     EXPECT_NEAR(map->Extent().Width(), width, width * 1e-9);
-    EXPECT_EQ(Session().CurrentScale, scale);
+    EXPECT_EQ(window->Tools().CurrentScale(), scale);
     window->Tools().SetQueries(nullptr);
 }
 

@@ -71,7 +71,7 @@ TEST_F(ShellTest, ProjectCommandsWaitForTheFirstLayer) {
     EXPECT_TRUE(Child<QWidget>(window.get(), "tlbEscala")->isVisible());
     EXPECT_TRUE(window->Button(QStringLiteral("save"))->isEnabled());
     EXPECT_TRUE(window->MenuItem(QStringLiteral("zoomin"))->isEnabled());
-    EXPECT_GT(Session().CurrentScale, 0.0);
+    EXPECT_GT(window->Tools().CurrentScale(), 0.0);
     EXPECT_FALSE(window->ScaleBox()->currentText().isEmpty());
 }
 
@@ -400,12 +400,12 @@ TEST_F(MapToolsTest, CentreToolCentresOnTheClick) {
 TEST_F(MapToolsTest, ZoomInClickAndZoomOutClick) {
     window->RunCommand(QStringLiteral("zoomin"));
     const double width = map->Extent().Width();
-    const double scale = Session().CurrentScale;
+    const double scale = window->Tools().CurrentScale();
     const QPoint click(map->width() / 3, map->height() / 2);
     const engine::Point p = At(click);
     QTest::mouseClick(map, Qt::LeftButton, {}, click);
     EXPECT_NEAR(map->Extent().Width(), width / 2, width * 1e-6);
-    EXPECT_NEAR(Session().CurrentScale, scale / 2, 1.0);
+    EXPECT_NEAR(window->Tools().CurrentScale(), scale / 2, 1.0);
     EXPECT_NEAR(map->Extent().Center().X, p.X, width / 100);
 
     window->RunCommand(QStringLiteral("zoomout"));
@@ -433,7 +433,7 @@ TEST_F(MapToolsTest, ZoomInDragZoomsToTheRectangle) {
 
 TEST_F(MapToolsTest, ZoomInDoesNothingWithoutAScale) {
     window->RunCommand(QStringLiteral("zoomin"));
-    Session().CurrentScale = 0.0;
+    window->Tools().View().CurrentScale = 0.0;
     const engine::Rectangle before = map->Extent();
     QTest::mouseClick(map, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(map->Extent(), before);
@@ -498,16 +498,16 @@ TEST_F(MapToolsTest, ScaleBoxZoomsToTheTypedScale) {
     QComboBox* box = window->ScaleBox();
     box->lineEdit()->setText(QStringLiteral("1:50.000"));
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-    EXPECT_NEAR(Session().CurrentScale, 50000, 2);
+    EXPECT_NEAR(window->Tools().CurrentScale(), 50000, 2);
     EXPECT_EQ(box->currentText(), QStringLiteral("1:50.000"));
-    const double scale = Session().CurrentScale;
+    const double scale = window->Tools().CurrentScale();
     for (const char* text : {"abc", "0", "-5", "1:"}) {
         box->lineEdit()->setText(QString::fromLatin1(text));
         QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-        EXPECT_EQ(Session().CurrentScale, scale) << text;
+        EXPECT_EQ(window->Tools().CurrentScale(), scale) << text;
     }
     box->activated(box->findText(QStringLiteral("1:10.000")));
-    EXPECT_NEAR(Session().CurrentScale, 10000, 2);
+    EXPECT_NEAR(window->Tools().CurrentScale(), 10000, 2);
 }
 
 TEST_F(MapToolsTest, ScaleRangeRuleHidesLayersOutsideTheirRange) {
@@ -564,7 +564,7 @@ TEST_F(MapToolsTest, OverviewShowsTheActiveLayerAndSwitchesOff) {
     window->Document().SetActiveLayer(window->Document().FindLayer(id));
     window->RunCommand(QStringLiteral("fullview"));
     EXPECT_TRUE(window->Tools().View().OverviewOn);
-    EXPECT_EQ(Session().OverviewLayer, id);
+    EXPECT_EQ(window->Tools().OverviewLayer(), id);
     EXPECT_TRUE(window->MapVista()->isVisible());
     EXPECT_EQ(window->MapVista()->Layers().Count(), 1u);
     // The frame of the main view is drawn in red on the overview.
@@ -584,7 +584,7 @@ TEST_F(MapToolsTest, OverviewShowsTheActiveLayerAndSwitchesOff) {
     EXPECT_TRUE(window->Tools().View().OverviewOn);
     QTest::mouseClick(window->MapVista(), Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_FALSE(window->Tools().View().OverviewOn);
-    EXPECT_EQ(Session().OverviewLayer, QString());
+    EXPECT_EQ(window->Tools().OverviewLayer(), QString());
 }
 
 TEST_F(MapToolsTest, DroppedFolderAddsItsLayers) {

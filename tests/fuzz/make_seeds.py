@@ -152,9 +152,9 @@ def main():
          b"Visible=1\r\nRender=0\r\nTipus=21\r\nSymbol0=\"P\",0,2,255,9,1,0,\r\n"
          b"Labeled=1\r\nLblField=NOM\r\n")
 
-    seed("special_values_fuzz", "none", b"")
-    seed("special_values_fuzz", "extent", b"\xff\xf0\x00\xff\xf1\x02")
-    seed("special_values_fuzz", "coordinates", bytes(range(0, 60)))
+    seed("planted_numbers_fuzz", "none", b"")
+    seed("planted_numbers_fuzz", "extent", b"\xff\xf0\x00\xff\xf1\x02")
+    seed("planted_numbers_fuzz", "coordinates", bytes(range(0, 60)))
 
 
 if __name__ == "__main__":

@@ -48,10 +48,7 @@ public:
     ViewState& View() { return view_; }
     // Another answerer of the controller's questions (nullptr: none); the owner keeps it alive.
     void SetQueries(MapViewQueries* queries) { queries_ = queries; }
-    // The scale last computed by UpdateScale and the layer shown in the overview. They are kept in
-    // the session for now, because the project's layer commands read the scale there and the
-    // project file reads and writes the overview layer's name there; only UpdateScale computes
-    // the scale.
+    // The scale last computed by UpdateScale and the layer shown in the overview ("" for none).
     double CurrentScale() const;
     QString OverviewLayer() const;
     const ViewState& View() const { return view_; }

@@ -5,17 +5,15 @@
 namespace korvalen {
 
 // The process-wide record of the running session: which layer holds the
-// selection, the scale and the overview layer, the panel switches and the
-// busy / cancel flags of long operations. The open project is the main
-// window's ProjectDocument; the current tool, the search method and the
-// overview switch are the map controller's. Everything runs on the
+// selection, the panel switches and the busy / cancel flags of long
+// operations. The open project is the main window's ProjectDocument; the
+// current tool, the search method, the scale and the overview are the map
+// controller's. Everything runs on the
 // user-interface thread, so the record needs no locking.
 struct SessionState {
     QString CommandLinePath;
     QString SelectionLayer;
-    double CurrentScale = 0.0;
     bool LayerManagerOn = true;
-    QString OverviewLayer;
     bool TipsOn = false;
     bool InfoOn = false;
     bool InfoWindowOpen = false;
