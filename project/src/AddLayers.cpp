@@ -12,6 +12,7 @@
 #include "foundation/Texts.h"
 #include "foundation/UserInteraction.h"
 #include "project/ImageList.h"
+#include "project/LayerLists.h"
 #include "project/LayerSettings.h"
 #include "project/LayerVisibility.h"
 #include "project/Project.h"
@@ -270,9 +271,7 @@ LayerRecord* AddMapLayer(ProjectDocument& document, UserInteraction& ui, QString
         return nullptr;
     }
     if (auto* vector = dynamic_cast<engine::MapLayer*>(layer.get())) {
-        const int shape = std::clamp(vector->ShapeType() - 21, 0, 3);
-        const int digit = kind == LayerFileKind::Cad ? cadType : CadNone;
-        vector->Tag = QString::number(shape).toStdString() + QString::number(digit).toStdString();
+        SetLayerTag(*vector, kind == LayerFileKind::Cad ? cadType : CadNone);
     }
     layer->Visible = false;
     LayerRecord* record = document.AddLayer(std::move(layer));
