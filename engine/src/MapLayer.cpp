@@ -210,6 +210,12 @@ Recordset MapLayer::Records() const {
     return Recordset(data_, {}, data_ != nullptr);
 }
 
+Recordset MapLayer::RecordsAt(std::vector<std::uint32_t> rows) const {
+    const std::size_t count = FeatureCount();
+    std::erase_if(rows, [count](std::uint32_t row) { return row >= count; });
+    return Recordset(data_, std::move(rows), false);
+}
+
 engine::TableDesc MapLayer::TableDesc() const {
     return data_ ? engine::TableDesc(data_->table->Fields(), data_->table->CodePage())
                  : engine::TableDesc();

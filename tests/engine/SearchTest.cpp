@@ -289,6 +289,22 @@ TEST(SearchEdgeTest, VisitFeaturesGivesViewsInFeatureOrder) {
     EXPECT_EQ(rows, (std::vector<std::uint32_t>{1, 2}));
 }
 
+TEST(SearchEdgeTest, RecordsAtKeepTheGivenOrderAndDropMissingRows) {
+    enginetest::TempFolder dir;
+    const std::string shp = dir.File("points.shp");
+    ASSERT_TRUE(enginetest::WriteVector(
+        shp, "ESRI Shapefile", wkbPoint, {{"ID", OFTInteger, 4}},
+        {{"POINT(0 0)", {10}}, {"POINT(1 1)", {11}}, {"POINT(2 2)", {12}}}));
+    MapLayer layer(shp);
+    Recordset records = layer.RecordsAt({2, 7, 0, 4294967295u});
+    ASSERT_EQ(records.Count(), 2);
+    EXPECT_EQ(records.FeatureId(), 2);
+    EXPECT_EQ(records.Fields("ID")->Text(), "12");
+    records.MoveNext();
+    EXPECT_EQ(records.FeatureId(), 0);
+    EXPECT_EQ(layer.RecordsAt({}).Count(), 0);
+}
+
 TEST(SearchEdgeTest, DeepIndexFindsExactlyWhatAScanFinds) {
     // 20,000 points make a four-level index; duplicates and a cluster test its packing.
     enginetest::TempFolder dir;

@@ -68,6 +68,9 @@ public:
     engine::ShapeType Kind() const;
     /// Every record, in feature order.
     Recordset Records() const;
+    /// The records of the given layer rows, in the order given (selections keep the order in
+    /// which features were picked); rows past the last feature are dropped.
+    Recordset RecordsAt(std::vector<std::uint32_t> rows) const;
     engine::TableDesc TableDesc() const;
 
     engine::Symbol Symbol;
