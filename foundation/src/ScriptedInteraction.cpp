@@ -33,6 +33,7 @@ void ScriptedInteraction::ClearRecords() {
     questions_.clear();
     prompts_.clear();
     dialogs_.clear();
+    documents_.clear();
     notAvailable_ = 0;
 }
 
@@ -91,6 +92,19 @@ int ScriptedInteraction::Exec(QDialog& dialog) {
     int result = QDialog::Rejected;
     PopFront(dialogResults_, result);
     return result;
+}
+
+std::optional<QColor> ScriptedInteraction::ChooseColor(const QColor& /*initial*/,
+                                                       const QString& title) {
+    prompts_.append(title);
+    std::optional<QColor> chosen;
+    PopFront(colors_, chosen);
+    return chosen;
+}
+
+bool ScriptedInteraction::OpenDocument(const QString& pathOrUrl) {
+    documents_.append(pathOrUrl);
+    return documentsOpen_;
 }
 
 }  // namespace korvalen

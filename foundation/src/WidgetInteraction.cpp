@@ -1,8 +1,12 @@
 #include "foundation/WidgetInteraction.h"
 
+#include <QColorDialog>
+#include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QUrl>
 
 #include "foundation/Messages.h"
 #include "foundation/PathUtils.h"
@@ -70,6 +74,16 @@ QString WidgetInteraction::SaveFile(const QString& title, const QString& filter,
 
 int WidgetInteraction::Exec(QDialog& dialog) {
     return dialog.exec();
+}
+
+std::optional<QColor> WidgetInteraction::ChooseColor(const QColor& initial, const QString& title) {
+    const QColor chosen = QColorDialog::getColor(initial, owner_, title);
+    return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
+}
+
+bool WidgetInteraction::OpenDocument(const QString& pathOrUrl) {
+    const QUrl url = QUrl::fromUserInput(pathOrUrl, QDir::currentPath(), QUrl::AssumeLocalFile);
+    return url.isValid() && QDesktopServices::openUrl(url);
 }
 
 }  // namespace korvalen

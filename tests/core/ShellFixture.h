@@ -42,6 +42,7 @@ public:
     QString fileAnswer;
     QList<bool> projectFilesAsked;  // project file dialogs (true: save)
     QStringList dialogsRun;         // object names of the modal dialogs run
+    QStringList documentsOpened;    // documents and addresses opened
 };
 
 // The window's questions answered from the fixture's fields, and what it
@@ -81,6 +82,13 @@ public:
     int Exec(QDialog& dialog) override {
         test_.dialogsRun << dialog.objectName();
         return QDialog::Rejected;
+    }
+    std::optional<QColor> ChooseColor(const QColor&, const QString&) override {
+        return std::nullopt;
+    }
+    bool OpenDocument(const QString& pathOrUrl) override {
+        test_.documentsOpened << pathOrUrl;
+        return true;
     }
 
 protected:

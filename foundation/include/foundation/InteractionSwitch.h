@@ -45,6 +45,12 @@ public:
         return target_->SaveFile(title, filter, initial, defaultExtension);
     }
     int Exec(QDialog& dialog) override { return target_->Exec(dialog); }
+    std::optional<QColor> ChooseColor(const QColor& initial, const QString& title) override {
+        return target_->ChooseColor(initial, title);
+    }
+    bool OpenDocument(const QString& pathOrUrl) override {
+        return target_->OpenDocument(pathOrUrl);
+    }
 
 private:
     std::unique_ptr<UserInteraction> target_;

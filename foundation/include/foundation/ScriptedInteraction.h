@@ -31,6 +31,10 @@ public:
     void PushFile(const QString& path) { files_.push_back(QStringList{path}); }
     void PushFiles(const QStringList& paths) { files_.push_back(paths); }
     void PushDialogResult(int result) { dialogResults_.push_back(result); }
+    // Colour dialogs answer these in turn (nothing: cancelled).
+    void PushColor(const std::optional<QColor>& colour) { colors_.push_back(colour); }
+    // Documents open when `opens` is true (the default), and are recorded.
+    void SetDocumentsOpen(bool opens) { documentsOpen_ = opens; }
     void SetDefaultAnswer(QMessageBox::StandardButton answer) { defaultAnswer_ = answer; }
 
     const QStringList& Notices() const { return notices_; }
@@ -39,6 +43,8 @@ public:
     // Object names of the dialogs that were asked to run.
     const QStringList& Dialogs() const { return dialogs_; }
     int NotAvailableCount() const { return notAvailable_; }
+    // Every document asked to open, in order.
+    const QStringList& OpenedDocuments() const { return documents_; }
     void ClearRecords();
 
     void Notice(const QString& text) override;
@@ -53,6 +59,8 @@ public:
     QString SaveFile(const QString& title, const QString& filter, const QString& initial,
                      const QString& defaultExtension) override;
     int Exec(QDialog& dialog) override;
+    std::optional<QColor> ChooseColor(const QColor& initial, const QString& title) override;
+    bool OpenDocument(const QString& pathOrUrl) override;
 
 private:
     QStringList NextFiles(const QString& title);
@@ -61,6 +69,9 @@ private:
     std::deque<QString> inputs_;
     std::deque<QStringList> files_;
     std::deque<int> dialogResults_;
+    std::deque<std::optional<QColor>> colors_;
+    bool documentsOpen_ = true;
+    QStringList documents_;
     std::optional<QMessageBox::StandardButton> defaultAnswer_;
     QStringList notices_;
     std::vector<Question> questions_;

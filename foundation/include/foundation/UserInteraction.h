@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QColor>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QDialog;
 
@@ -41,6 +44,12 @@ public:
     // Runs a feature's own modal dialog and answers its result code (what
     // the dialog passed to done(), QDialog::Rejected when it was closed).
     virtual int Exec(QDialog& dialog) = 0;
+    // The colour dialog (hex value shown, typed values accepted): the chosen
+    // colour, or nothing when cancelled.
+    virtual std::optional<QColor> ChooseColor(const QColor& initial, const QString& title) = 0;
+    // Opens a document or web address with the desktop's program for it
+    // (ShellOpen); false when nothing could open it.
+    virtual bool OpenDocument(const QString& pathOrUrl) = 0;
 };
 
 // `file` with ".extension" added when its name has no extension ("" stays "").

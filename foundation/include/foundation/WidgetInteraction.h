@@ -25,6 +25,8 @@ public:
     QString SaveFile(const QString& title, const QString& filter, const QString& initial,
                      const QString& defaultExtension) override;
     int Exec(QDialog& dialog) override;
+    std::optional<QColor> ChooseColor(const QColor& initial, const QString& title) override;
+    bool OpenDocument(const QString& pathOrUrl) override;
 
 private:
     QPointer<QWidget> owner_;
