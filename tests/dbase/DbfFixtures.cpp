@@ -7,6 +7,7 @@
 #include <ogr_srs_api.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -32,6 +33,13 @@ const std::map<std::string, OGRFieldType> kOgrTypes = {
     {"Integer", OFTInteger}, {"Integer64", OFTInteger64}, {"Real", OFTReal},
     {"String", OFTString},   {"Date", OFTDate},
 };
+
+// GDAL's own text of a real cuts long values to the field's width; the number is what counts.
+std::string RealText(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
+}
 
 }  // namespace
 
@@ -113,9 +121,10 @@ GdalTable ReadWithGdal(const QString& path) {
         while (OGRFeatureH feature = OGR_L_GetNextFeature(layer)) {
             std::vector<std::string> row;
             for (int i = 0; i < OGR_FD_GetFieldCount(definition); ++i) {
-                row.push_back(OGR_F_IsFieldSetAndNotNull(feature, i)
-                                  ? OGR_F_GetFieldAsString(feature, i)
-                                  : std::string());
+                row.push_back(!OGR_F_IsFieldSetAndNotNull(feature, i) ? std::string()
+                              : OGR_Fld_GetType(OGR_FD_GetFieldDefn(definition, i)) == OFTReal
+                                  ? RealText(OGR_F_GetFieldAsDouble(feature, i))
+                                  : std::string(OGR_F_GetFieldAsString(feature, i)));
             }
             table.rows.push_back(std::move(row));
             OGR_F_Destroy(feature);

@@ -34,7 +34,8 @@ struct GdalField {
 struct GdalTable {
     bool opened = false;
     std::vector<GdalField> fields;
-    std::vector<std::vector<std::string>> rows;  // "" for a null value
+    // "" for a null value; real numbers written with 15 significant digits.
+    std::vector<std::vector<std::string>> rows;
 };
 GdalTable ReadWithGdal(const QString& path);
 
