@@ -42,6 +42,7 @@
 #include "mapview/MapViewQueries.h"
 #include "mapview/Scale.h"
 #include "mapview/clsZooms.h"
+#include "mapview/dbase/RasterDescriptions.h"
 #include "project/ProjectDocument.h"
 #include "project/grdGestor.h"
 
