@@ -178,6 +178,7 @@ TEST(DbaseFieldNames, AreCutAndKeptApart) {
         {{"ABCDEFGHIJ", "ABCDEFGHIJK", "ABCDEFGH_1"}, {"ABCDEFGHIJ", "ABCDEFGH_1", "ABCDEFGH_2"}},
         {{"", ""}, {"FIELD", "FIELD_1"}},
         {{"Població_de_dret"}, {QStringLiteral("Població_d")}},
+        {{"Ωmega", "Σmega"}, {"?mega", "?mega_1"}},
     };
     for (const Case& c : cases) {
         std::vector<engine::FieldInfo> infos;

@@ -5,6 +5,7 @@
 #include "engine/FieldValue.h"
 #include "engine/Recordset.h"
 #include "engine/TableDesc.h"
+#include "engine/Windows1252.h"
 #include "foundation/Texts.h"
 #include "foundation/UserInteraction.h"
 #include "mapview/dbase/clsDBFCreate.h"
@@ -19,12 +20,22 @@ bool Taken(const QStringList& names, const QString& name) {
     return names.contains(name, Qt::CaseInsensitive);
 }
 
+// The name as the table stores it: characters Windows-1252 lacks become "?", so that names
+// told apart here stay apart in the file.
+QString StoredName(const std::string& utf8) {
+    QString name;
+    for (const char32_t c : QString::fromStdString(utf8).toUcs4()) {
+        name.append(engine::ToWindows1252(c) ? QString::fromUcs4(&c, 1) : QStringLiteral("?"));
+    }
+    return name;
+}
+
 }  // namespace
 
 QStringList DbaseFieldNames(const engine::TableDesc& fields) {
     QStringList names;
     for (int i = 0; i < fields.FieldCount(); ++i) {
-        const QString full = QString::fromStdString(fields.FieldName(i));
+        const QString full = StoredName(fields.FieldName(i));
         QString name = full.left(kNameLength);
         if (name.isEmpty()) {
             name = QStringLiteral("FIELD");

@@ -12,9 +12,9 @@ namespace korvalen {
 
 class UserInteraction;
 
-// The dBase field names of a layer's fields: each name cut to its first 10 characters; a
-// name met before (without regard to case) ends in "_1", "_2", ... instead, still within 10
-// characters, so that every field keeps a column of its own.
+// The dBase field names of a layer's fields: each name cut to its first 10 characters, those
+// Windows-1252 lacks written "?"; a name met before (without regard to case) ends in "_1",
+// "_2", ... instead, still within 10 characters, so that every field keeps a column of its own.
 QStringList DbaseFieldNames(const engine::TableDesc& fields);
 
 // The dBase type number (`DbfType`) of an engine field type number: whole numbers, real
