@@ -133,6 +133,7 @@ TEST_F(Export, CutsNamesAndWritesOtherTypesAsText) {
     addField("LONGFIELDNAME2", OFTString, OFSTNone);
     addField("SMALL", OFTInteger, OFSTInt16);
     addField("FLAG", OFTInteger, OFSTBoolean);
+    addField("BIG", OFTInteger64, OFSTNone);
     OGRFeatureH feature = OGR_F_Create(OGR_L_GetLayerDefn(layer));
     OGRGeometryH point = OGR_G_CreateGeometry(wkbPoint);
     OGR_G_SetPoint_2D(point, 0, 1, 2);
@@ -141,6 +142,7 @@ TEST_F(Export, CutsNamesAndWritesOtherTypesAsText) {
     OGR_F_SetFieldString(feature, 1, "second");
     OGR_F_SetFieldInteger(feature, 2, -12);
     OGR_F_SetFieldInteger(feature, 3, 1);
+    OGR_F_SetFieldInteger64(feature, 4, -12345678901234567LL);
     ASSERT_EQ(OGR_L_CreateFeature(layer, feature), OGRERR_NONE);
     OGR_F_Destroy(feature);
     GDALClose(data);
@@ -156,10 +158,13 @@ TEST_F(Export, CutsNamesAndWritesOtherTypesAsText) {
         names.push_back(f.name);
         types.push_back(f.type);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"LONGFIELDN", "LONGFIEL_1", "SMALL", "FLAG"}));
-    EXPECT_EQ(types, (std::vector<std::string>{"String", "String", "String", "String"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"LONGFIELDN", "LONGFIEL_1", "SMALL", "FLAG", "BIG"}));
+    EXPECT_EQ(types,
+              (std::vector<std::string>{"String", "String", "String", "String", "Integer64"}));
     ASSERT_EQ(table.rows.size(), 1u);
-    EXPECT_EQ(table.rows[0], (std::vector<std::string>{"first", "second", "-12", "T"}));
+    EXPECT_EQ(table.rows[0],
+              (std::vector<std::string>{"first", "second", "-12", "T", "-12345678901234567"}));
     clsDBF back;
     ASSERT_TRUE(back.OpenDBF(out));
     EXPECT_EQ(back.Fields()[3].type, 'L');
@@ -352,8 +357,24 @@ TEST_F(Export, ReportsFailuresAndKeepsTheEarlierFile) {
         QString path;
         engine::Recordset records;
     };
+    // A layer with features but no attribute field.
+    const QString bare = Path(QStringLiteral("bare.gpkg"));
+    GDALDatasetH data = GDALCreate(GDALGetDriverByName("GPKG"), QFile::encodeName(bare).constData(),
+                                   0, 0, 0, GDT_Unknown, nullptr);
+    ASSERT_NE(data, nullptr);
+    OGRLayerH bareLayer = GDALDatasetCreateLayer(data, "bare", nullptr, wkbPoint, nullptr);
+    OGRFeatureH feature = OGR_F_Create(OGR_L_GetLayerDefn(bareLayer));
+    OGRGeometryH point = OGR_G_CreateGeometry(wkbPoint);
+    OGR_F_SetGeometryDirectly(feature, point);
+    ASSERT_EQ(OGR_L_CreateFeature(bareLayer, feature), OGRERR_NONE);
+    OGR_F_Destroy(feature);
+    GDALClose(data);
+    const engine::MapLayer fieldless(bare.toStdString());
+    ASSERT_EQ(fieldless.FeatureCount(), 1u);
+
     const std::vector<Case> cases = {
         {"no record", earlier, layer.RecordsAt({})},
+        {"no field", earlier, fieldless.Records()},
         {"missing folder", Path(QStringLiteral("missing/out.dbf")), layer.Records()},
         {"folder not writable", locked + QStringLiteral("/out.dbf"), layer.Records()},
     };

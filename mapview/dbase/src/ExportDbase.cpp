@@ -15,6 +15,7 @@ namespace korvalen {
 namespace {
 
 constexpr int kNameLength = 10;
+constexpr int kWideWholeNumber = 18;
 
 bool Taken(const QStringList& names, const QString& name) {
     return names.contains(name, Qt::CaseInsensitive);
@@ -79,9 +80,19 @@ bool WriteDbase(const engine::Recordset& records, const QString& path) {
     }
     const engine::TableDesc fields = records.TableDesc();
     const QStringList names = DbaseFieldNames(fields);
+    // A dBase table holds at least one field.
+    if (fields.FieldCount() == 0) {
+        return false;
+    }
     for (int i = 0; i < fields.FieldCount(); ++i) {
         const int type = DbaseTypeOf(fields.FieldType(i));
-        if (!table.AddField(names[i], type, fields.FieldLength(i), fields.FieldPrecision(i))) {
+        int size = fields.FieldLength(i);
+        if (type == DbfLong && size <= 0) {
+            // Sources without widths may hold 64-bit whole numbers; 18 digits is the widest
+            // whole-number field GDAL still reads as one.
+            size = kWideWholeNumber;
+        }
+        if (!table.AddField(names[i], type, size, fields.FieldPrecision(i))) {
             return false;
         }
     }

@@ -22,8 +22,8 @@ QStringList DbaseFieldNames(const engine::TableDesc& fields);
 int DbaseTypeOf(int engineFieldType);
 
 // Writes the attributes of every record of `records`, in their order, as the dBase table
-// `path`, one field per attribute field in table order. False when there is no record or the
-// file cannot be written; a file already at `path` is then left as it was.
+// `path`, one field per attribute field in table order. False when there is no record or no
+// field, or the file cannot be written; a file already at `path` is then left as it was.
 bool WriteDbase(const engine::Recordset& records, const QString& path);
 
 enum class DbaseExport { Cancelled, Written, Failed };
