@@ -20,6 +20,7 @@
 #include "mapview/dbase/ExportDbase.h"
 #include "mapview/dbase/clsDBF.h"
 #include "mapview/dbase/clsDBFCreate.h"
+#include "project/ProjectDocument.h"
 
 using namespace korvalen;
 using namespace korvalen::test;
@@ -339,9 +340,16 @@ TEST_F(Export, ReportsFailuresAndKeepsTheEarlierFile) {
     EXPECT_EQ(ExportDbase(layer.Records(), ui), DbaseExport::Cancelled);
     EXPECT_TRUE(ui.Notices().isEmpty());
 
+    ProjectDocument document;
+    QStringList statuses;
+    QObject::connect(&document, &ProjectDocument::statusMessage,
+                     [&](const QString& text, const QString& key) { statuses << text << key; });
+    EXPECT_EQ(ExportDbase(layer.Records(), document, ui), DbaseExport::Cancelled);
+    EXPECT_TRUE(statuses.isEmpty());
     ui.PushFile(earlier);
-    EXPECT_EQ(ExportDbase(layer.Records(), ui), DbaseExport::Written);
+    EXPECT_EQ(ExportDbase(layer.Records(), document, ui), DbaseExport::Written);
     EXPECT_TRUE(ui.Notices().isEmpty());
+    EXPECT_EQ(statuses, (QStringList{GetText(1717), QStringLiteral("info")}));
     EXPECT_EQ(ReadWithGdal(earlier).rows.size(), 2u);
     WriteBytes(earlier, "earlier contents");
 
@@ -381,7 +389,9 @@ TEST_F(Export, ReportsFailuresAndKeepsTheEarlierFile) {
     for (const Case& c : cases) {
         ui.ClearRecords();
         ui.PushFile(c.path);
-        EXPECT_EQ(ExportDbase(c.records, ui), DbaseExport::Failed) << c.what;
+        statuses.clear();
+        EXPECT_EQ(ExportDbase(c.records, document, ui), DbaseExport::Failed) << c.what;
+        EXPECT_TRUE(statuses.isEmpty()) << c.what;
         EXPECT_EQ(ui.Notices(), QStringList{GetText(1716)}) << c.what;
         EXPECT_FALSE(QFileInfo::exists(locked + QStringLiteral("/out.dbf"))) << c.what;
     }

@@ -9,6 +9,7 @@
 #include "foundation/Texts.h"
 #include "foundation/UserInteraction.h"
 #include "mapview/dbase/clsDBFCreate.h"
+#include "project/ProjectDocument.h"
 
 namespace korvalen {
 
@@ -121,6 +122,15 @@ DbaseExport ExportDbase(const engine::Recordset& records, UserInteraction& ui,
         return DbaseExport::Failed;
     }
     return DbaseExport::Written;
+}
+
+DbaseExport ExportDbase(const engine::Recordset& records, ProjectDocument& document,
+                        UserInteraction& ui, const QString& initialPath) {
+    const DbaseExport result = ExportDbase(records, ui, initialPath);
+    if (result == DbaseExport::Written) {
+        emit document.statusMessage(GetText(1717), QStringLiteral("info"));
+    }
+    return result;
 }
 
 }  // namespace korvalen

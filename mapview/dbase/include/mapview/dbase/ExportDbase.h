@@ -10,6 +10,7 @@ class TableDesc;
 
 namespace korvalen {
 
+class ProjectDocument;
 class UserInteraction;
 
 // The dBase field names of a layer's fields: each name cut to its first 10 characters, those
@@ -33,5 +34,9 @@ enum class DbaseExport { Cancelled, Written, Failed };
 // when that fails. On `Written` the caller reports success (text 1717 in the status bar).
 DbaseExport ExportDbase(const engine::Recordset& records, UserInteraction& ui,
                         const QString& initialPath = QString());
+// The same, reporting success through the document's status message (text 1717, picture
+// "info"), which the main window shows in its status bar.
+DbaseExport ExportDbase(const engine::Recordset& records, ProjectDocument& document,
+                        UserInteraction& ui, const QString& initialPath = QString());
 
 }  // namespace korvalen
