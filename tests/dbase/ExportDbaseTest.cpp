@@ -317,8 +317,13 @@ TEST_F(Export, WriterRefusesWhatTheFormatCannotHold) {
     EXPECT_EQ(added, 1 + (65535 - 11) / 254);
     table.StartData();
     EXPECT_FALSE(table.AddField(QStringLiteral("LATE"), DbfText, 10));
+    table.Update();  // no record begun: nothing stored
     table.AddNew();
     table.Field(1, std::string("x"));
+    table.Field(QStringLiteral("UNKNOWN"), std::string("ignored"));
+    table.Field(0, std::string("ignored"));
+    table.Field(added + 1, std::string("ignored"));
+    table.Field(QStringLiteral("f2"), std::string("second"));
     table.Update();
     ASSERT_TRUE(table.EndData());
     clsDBF back;
@@ -326,6 +331,11 @@ TEST_F(Export, WriterRefusesWhatTheFormatCannotHold) {
     EXPECT_EQ(back.FieldCount(), added);
     EXPECT_EQ(back.RecordCount(), 1);
     EXPECT_EQ(back.Text(0, 0), QStringLiteral("x"));
+    EXPECT_EQ(back.Text(0, 1), QString());
+    EXPECT_EQ(back.Text(0, 2), QStringLiteral("second"));
+    for (int field = 3; field < back.FieldCount(); ++field) {
+        EXPECT_EQ(back.Text(0, field), QString()) << field;
+    }
 }
 
 // The command as the user runs it: cancel, success, and failures that report 1716.
