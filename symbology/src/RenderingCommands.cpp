@@ -19,22 +19,26 @@ void RenderingCommands::OpenRendering() {
     if (record == nullptr) {
         return;
     }
-    if (dialog_ != nullptr && dialog_->Record() != record) {
-        dialog_->close();
+    frmRepresentacio* dialog = dialog_.data();
+    if (dialog != nullptr && dialog->Record() != record) {
+        // Closing deletes it.
+        dialog->close();
+        dialog = nullptr;
     }
-    if (dialog_ == nullptr) {
-        dialog_ = new frmRepresentacio(document_, interaction_, &commands_, window_);
-        dialog_->setAttribute(Qt::WA_DeleteOnClose);
-        dialog_->Representacio(*record);
+    if (dialog == nullptr) {
+        dialog = new frmRepresentacio(document_, interaction_, &commands_, window_);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->Representacio(*record);
+        dialog_ = dialog;
     }
-    dialog_->show();
-    dialog_->raise();
-    dialog_->activateWindow();
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 void RenderingCommands::Retranslate() {
-    if (dialog_ != nullptr) {
-        dialog_->Retranslate();
+    if (frmRepresentacio* dialog = dialog_.data()) {
+        dialog->Retranslate();
     }
 }
 
