@@ -181,6 +181,27 @@ TEST_F(RenderingDialogTest, UniqueValuesReachTheLayerAndTheLayerManagerOnApply) 
     }
 }
 
+TEST_F(RenderingDialogTest, ManyValuesAskOnceAndYesKeepsTheLegend) {
+    std::vector<std::pair<std::string, std::string>> values;
+    for (int i = 0; i < 60; ++i) {
+        values.emplace_back("v" + std::to_string(100 + i), "1");
+    }
+    LayerRecord* record = AddLayer("many", Points(values));
+    ASSERT_NE(record, nullptr);
+    Open(*record);
+    ChooseKind(RenderUniqueValues);
+    ChooseField("cboVCamp", "NAME");
+    ui_.PushAnswer(QMessageBox::Yes);
+    Click("btnRender_0");
+    EXPECT_EQ(GridTexts(), QStringList{GetText(1543)});
+    EXPECT_EQ(dialog_->GeneratedKind(), RenderSingleSymbol);
+    ui_.PushAnswer(QMessageBox::No);
+    Click("btnRender_0");
+    EXPECT_EQ(ui_.Questions().size(), 2u);
+    EXPECT_EQ(GridTexts().size(), 60);
+    EXPECT_EQ(dialog_->LegendImages().Count(), 60);
+}
+
 TEST_F(RenderingDialogTest, ClassBreaksWithRampsAndLegendTexts) {
     LayerRecord* record = AddLayer("wells", Points({{"a", "3"}, {"b", "12"}, {"c", "7"}}));
     ASSERT_NE(record, nullptr);
