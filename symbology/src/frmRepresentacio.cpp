@@ -482,6 +482,9 @@ void frmRepresentacio::Retranslate() {
     SelectByItemData(cboRender_, kind);
     FillScaleLists();
     loading_ = wasLoading;
+    if (stockLegend_) {
+        SetStockLegend(generatedKind_);
+    }
 }
 
 }  // namespace korvalen

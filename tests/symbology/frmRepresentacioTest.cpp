@@ -538,7 +538,16 @@ TEST_F(RenderingDialogTest, TextsFollowTheLanguage) {
         EXPECT_EQ(Control<QPushButton>("btnRender_0")->text(), GetText(1515));
         EXPECT_EQ(Control<QGroupBox>("fraEscala")->title(), GetText(1500));
         EXPECT_EQ(dialog_->windowTitle(), GetText(1540, record->displayName));
+        EXPECT_EQ(GridTexts(), QStringList{GetText(1543)});
     }
+    // A text the user typed stays as typed.
+    ui_.PushInput(QStringLiteral("Roads"));
+    DoubleClickLegend(0, 1);
+    Resources().Language(3);
+    dialog_->Retranslate();
+    EXPECT_EQ(GridTexts(), QStringList{QStringLiteral("Roads")});
+    // The two languages do differ, so the checks above saw a change.
+    Resources().Language(0);
     const QString catalan = GetText(1515);
     Resources().Language(3);
     EXPECT_NE(GetText(1515), catalan);

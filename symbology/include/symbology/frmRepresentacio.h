@@ -101,6 +101,8 @@ private:
     bool GenerateBreaks();
     bool GenerateDots();
     void SetLegend(int kind, const QStringList& texts);
+    // The one-row legend of kinds 0 and 3, in the current language.
+    void SetStockLegend(int kind);
     void DrawLegendPictures();
     void ShowLegend();
     void LegendDoubleClicked(int row, int column);
@@ -132,6 +134,8 @@ private:
     std::shared_ptr<engine::DotDensityRenderer> dotDensity_;
     int generatedKind_ = -1;
     QStringList legend_;
+    // The legend is the stock text of its kind, not the user's: it follows the language.
+    bool stockLegend_ = false;
     ImageList ilsLlegenda_;
     ScaleLimits limits_;
     std::array<std::uint32_t, 5> colors_{};
