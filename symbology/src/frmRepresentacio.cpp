@@ -318,6 +318,7 @@ void frmRepresentacio::Representacio(LayerRecord& record) {
     loading_ = true;
     generatedKind_ = -1;
     legend_.clear();
+    kindLegends_ = {};
     ilsLlegenda_.Clear();
     valueMap_.reset();
     classBreaks_.reset();
@@ -436,6 +437,8 @@ void frmRepresentacio::KindChosen() {
     ShowKind(kind);
     if (kind == RenderSingleSymbol || kind == RenderDotDensity) {
         Generate(kind);
+    } else if (HasRenderer(kind) && !kindLegends_[static_cast<std::size_t>(kind)].isEmpty()) {
+        SetLegend(kind, kindLegends_[static_cast<std::size_t>(kind)]);
     }
 }
 

@@ -275,9 +275,25 @@ void frmRepresentacio::SetStockLegend(int kind) {
     stockLegend_ = true;
 }
 
+bool frmRepresentacio::HasRenderer(int kind) const {
+    switch (kind) {
+        case RenderUniqueValues:
+            return valueMap_ != nullptr;
+        case RenderClassBreaks:
+            return classBreaks_ != nullptr;
+        case RenderDotDensity:
+            return dotDensity_ != nullptr;
+        default:
+            return kind == RenderSingleSymbol;
+    }
+}
+
 void frmRepresentacio::SetLegend(int kind, const QStringList& texts) {
     generatedKind_ = kind;
     legend_ = texts;
+    if (kind >= 0 && kind < static_cast<int>(kindLegends_.size())) {
+        kindLegends_[static_cast<std::size_t>(kind)] = texts;
+    }
     stockLegend_ = false;
     DrawLegendPictures();
     ShowLegend();
@@ -340,6 +356,7 @@ void frmRepresentacio::EditLegendText(int row) {
         return;
     }
     legend_[row] = answer;
+    kindLegends_[static_cast<std::size_t>(generatedKind_)] = legend_;
     stockLegend_ = false;
     grdValors_->item(row, 1)->setText(answer);
 }

@@ -334,6 +334,27 @@ TEST_F(RenderingDialogTest, LegendSymbolsAreEditedOnlyForTheGeneratedKind) {
     EXPECT_GT(PixelsOf(MapPicture(), values->Symbol(1).Color), 20);
 }
 
+TEST_F(RenderingDialogTest, ComingBackToAKindShowsItsRendererAgain) {
+    LayerRecord* record = AddLayer("zones", Squares({{"x", "1"}, {"y", "2"}}));
+    ASSERT_NE(record, nullptr);
+    Open(*record);
+    ChooseKind(RenderUniqueValues);
+    ChooseField("cboVCamp", "NAME");
+    Click("btnRender_0");
+    ui_.PushInput(QStringLiteral("Forest"));
+    DoubleClickLegend(1, 1);
+    ChooseKind(RenderSingleSymbol);
+    EXPECT_EQ(GridTexts(), QStringList{GetText(1543)});
+    ChooseKind(RenderUniqueValues);
+    EXPECT_EQ(GridTexts(), (QStringList{"x", "Forest"}));
+    EXPECT_EQ(dialog_->GeneratedKind(), RenderUniqueValues);
+    Click("btnAplicar");
+    EXPECT_NE(dynamic_cast<const engine::ValueMapRenderer*>(Vector(*record).Renderer.get()),
+              nullptr);
+    EXPECT_EQ(ManagerLegend(*record), (QStringList{"x", "Forest"}));
+    EXPECT_TRUE(ui_.Questions().empty());
+}
+
 TEST_F(RenderingDialogTest, ApplyingAKindNotGeneratedChangesNothing) {
     LayerRecord* record = AddLayer("zones", Squares({{"x", "1"}}));
     ASSERT_NE(record, nullptr);
