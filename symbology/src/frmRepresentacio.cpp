@@ -34,7 +34,7 @@ namespace {
 constexpr int kSingleHeight = 4875;
 constexpr int kImageHeight = 3495;
 constexpr int kLegendHeight = 7095;
-constexpr int kWindowWidth = 6600;
+constexpr int kWindowWidth = 7500;
 
 // Pages of the legend panel's stack, one per vector kind.
 int PageOfKind(int kind) {
@@ -80,6 +80,7 @@ frmRepresentacio::frmRepresentacio(ProjectDocument& document, UserInteraction& i
     setObjectName(QStringLiteral("frmRepresentacio"));
     setModal(false);
     BuildControls();
+    Retranslate();
     connect(&document_, &ProjectDocument::layerRemoving, this, [this](LayerRecord* record) {
         if (record == record_) {
             record_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
@@ -142,6 +143,11 @@ TEST_F(RenderingDialogTest, KindsOfferedByLayerKindAndLabels) {
     Open(*points);
     EXPECT_EQ(KindTexts(), QStringList{GetText(1510)});
     EXPECT_EQ(dialog_->windowTitle(), GetText(1540, points->displayName));
+    // Every caption comes from the texts when the dialog opens.
+    EXPECT_EQ(Control<QPushButton>("btnAplicar")->text(), GetText(60));
+    EXPECT_EQ(Control<QPushButton>("btnRender_1")->text(), GetText(1515));
+    EXPECT_EQ(Control<QGroupBox>("fraLlegenda")->title(), GetText(1507));
+    EXPECT_EQ(dialog_->findChild<QLabel*>(QStringLiteral("lblVCamp"))->text(), GetText(1521));
 }
 
 TEST_F(RenderingDialogTest, UniqueValuesReachTheLayerAndTheLayerManagerOnApply) {
