@@ -45,6 +45,7 @@
 #include "mapview/dbase/RasterDescriptions.h"
 #include "project/ProjectDocument.h"
 #include "project/grdGestor.h"
+#include "symbology/RenderingCommands.h"
 
 namespace korvalen {
 

@@ -38,6 +38,7 @@ class MapViewQueries;
 class clsSplitter;
 class ProjectDocument;
 class RasterDescriptions;
+class RenderingCommands;
 class UserInteraction;
 struct LayerRecord;
 
@@ -250,6 +251,7 @@ private:
     std::unique_ptr<MapViewQueries> mapQueries_;
     std::unique_ptr<MapController> tools_;
     std::unique_ptr<clsSplitter> cSplitV_;
+    std::unique_ptr<RenderingCommands> rendering_;
     int splitLeft_ = 2200;
     bool progressShown_ = false;
     int minHeightTwips_ = 0;
