@@ -4,12 +4,24 @@
 
 #include "engine/Layer.h"
 #include "engine/Map.h"
+#include "project/LabelScaling.h"
 #include "project/LayerVisibility.h"
 
 namespace korvalen {
 
 ProjectDocument::ProjectDocument(engine::Map* map, QObject* parent) : QObject(parent), map_(map) {
     AddKindPictures();
+    if (map_ != nullptr) {
+        // Labels are placed after this signal, so heights set here hold for the picture
+        // being made, on the screen, in exports and in batch renders alike.
+        connect(map_, &engine::Map::BeforeLayerDraw, this, [this](int index) {
+            const engine::Layer* layer =
+                index >= 0 ? map_->Layers().Item(static_cast<std::size_t>(index)) : nullptr;
+            if (LayerRecord* record = layer != nullptr ? RecordOf(layer) : nullptr) {
+                RescaleLabels(*record, *map_);
+            }
+        });
+    }
 }
 
 ProjectDocument::~ProjectDocument() = default;
