@@ -44,6 +44,7 @@
 #include "mapview/clsZooms.h"
 #include "project/ProjectDocument.h"
 #include "project/grdGestor.h"
+#include "symbology/RenderingCommands.h"
 
 namespace korvalen {
 

@@ -32,6 +32,7 @@
 #include "project/Project.h"
 #include "project/ProjectCommands.h"
 #include "project/ProjectDocument.h"
+#include "symbology/RenderingCommands.h"
 
 namespace korvalen {
 
@@ -88,6 +89,9 @@ void frmPpal::RegisterCommands() {
     RegisterSelectionCommands();
     RegisterToolsCommands();
     RegisterUnbuiltCommands();
+    rendering_ = std::make_unique<RenderingCommands>(*document_, interaction_, commands_, this);
+    RegisterRenderingCommands(commands_, *rendering_);
+    connect(this, &frmPpal::Retranslated, rendering_.get(), &RenderingCommands::Retranslate);
 }
 
 // The keys from "new" to "import71" that are not the project's own: the
@@ -164,15 +168,10 @@ void frmPpal::RegisterUnbuiltCommands() {
     CommandRegistry& c = commands_;
     const auto notAvailable = [this] { NotAvailable(); };
     for (const char* key :
-         {"print", "ecw", "properties", "layers", "restore", "find", "selbylayer", "options"}) {
+         {"print", "ecw", "properties", "restore", "find", "selbylayer", "options"}) {
         c.Register(QString::fromLatin1(key), notAvailable);
     }
     c.Register(QStringLiteral("properties"), [this] {
-        if (document_->ActiveLayer() != nullptr) {
-            NotAvailable();
-        }
-    });
-    c.Register(QStringLiteral("layers"), [this] {
         if (document_->ActiveLayer() != nullptr) {
             NotAvailable();
         }

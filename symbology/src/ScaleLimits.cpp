@@ -17,17 +17,17 @@ QString ScaleLimitText(int limit) {
 
 QStringList ScaleLimitEntries() {
     QStringList entries{GetText(1541)};
-    for (const int preset : ScalePresets) {
+    for (const int preset : ScaleLimitPresets) {
         entries << ScaleLimitText(preset);
     }
     return entries;
 }
 
 int ScaleLimitOfEntry(int entry) {
-    if (entry < 1 || entry > static_cast<int>(ScalePresets.size())) {
+    if (entry < 1 || entry > static_cast<int>(ScaleLimitPresets.size())) {
         return -1;
     }
-    return ScalePresets[static_cast<std::size_t>(entry - 1)];
+    return ScaleLimitPresets[static_cast<std::size_t>(entry - 1)];
 }
 
 bool ScaleLimits::ChooseMinimum(int limit) {

@@ -399,7 +399,7 @@ void frmRepresentacio::FillScaleLists() {
 void frmRepresentacio::ScaleChosen(bool minimum) {
     QComboBox* list = minimum ? cboMinScale_ : cboMaxScale_;
     const int entry = list->currentIndex();
-    const int limit = entry > static_cast<int>(ScalePresets.size())
+    const int limit = entry > static_cast<int>(ScaleLimitPresets.size())
                           ? (minimum ? limits_.minimum : limits_.maximum)
                           : ScaleLimitOfEntry(entry);
     const bool taken = minimum ? limits_.ChooseMinimum(limit) : limits_.ChooseMaximum(limit);

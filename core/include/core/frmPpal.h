@@ -37,6 +37,7 @@ class MapController;
 class MapViewQueries;
 class clsSplitter;
 class ProjectDocument;
+class RenderingCommands;
 class UserInteraction;
 struct LayerRecord;
 
@@ -246,6 +247,7 @@ private:
     std::unique_ptr<MapViewQueries> mapQueries_;
     std::unique_ptr<MapController> tools_;
     std::unique_ptr<clsSplitter> cSplitV_;
+    std::unique_ptr<RenderingCommands> rendering_;
     int splitLeft_ = 2200;
     bool progressShown_ = false;
     int minHeightTwips_ = 0;

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include "symbology/frmRepresentacio.h"
+
 class QWidget;
 
 namespace korvalen {
@@ -10,7 +12,6 @@ namespace korvalen {
 class CommandRegistry;
 class ProjectDocument;
 class UserInteraction;
-class frmRepresentacio;
 
 // The rendering dialog as the main window runs it: one dialog at a time, for
 // the active layer, shown beside the window without blocking it. Owned by the

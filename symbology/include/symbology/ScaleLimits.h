@@ -10,9 +10,9 @@ namespace korvalen {
 // The scale limits a layer may be given: no limit (−1) or a scale
 // denominator. The lists of the rendering dialog offer "no limit" followed by
 // these presets.
-inline constexpr std::array<int, 15> ScalePresets{1000,   2000,    5000,    10000,   25000,
-                                                  30000,  50000,   100000,  200000,  250000,
-                                                  500000, 1000000, 1500000, 2000000, 3000000};
+inline constexpr std::array<int, 15> ScaleLimitPresets{1000,   2000,    5000,    10000,   25000,
+                                                       30000,  50000,   100000,  200000,  250000,
+                                                       500000, 1000000, 1500000, 2000000, 3000000};
 
 // The entries of a scale limit list: the "no limit" text, then "1:1.000",
 // "1:2.000", … ("." between thousands whatever the language).
