@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "engine/MapLayer.h"
+#include "foundation/ScaleMath.h"
 #include "foundation/Texts.h"
 #include "foundation/UserInteraction.h"
 
@@ -66,14 +67,6 @@ std::optional<std::pair<double, double>> FieldRange(const engine::MapLayer& laye
         }
     }
     return range;
-}
-
-double RoundHalfEven(double value) {
-    const double rounded = std::round(value);
-    if (std::fabs(value - std::trunc(value)) == 0.5) {
-        return 2.0 * std::round(value / 2.0);
-    }
-    return rounded;
 }
 
 std::vector<double> EqualIntervalBreaks(double minimum, double maximum, int groups) {

@@ -34,9 +34,6 @@ std::optional<QStringList> DistinctFieldValues(const engine::MapLayer& layer, st
 std::optional<std::pair<double, double>> FieldRange(const engine::MapLayer& layer,
                                                     std::size_t field);
 
-// `value` rounded to a whole number, halves to the even neighbour.
-double RoundHalfEven(double value);
-
 // The breaks of `groups` equal intervals from `minimum` to `maximum`, each
 // rounded half to even: groups − 1 values. Empty for fewer than two groups or
 // bounds that are not finite numbers.
