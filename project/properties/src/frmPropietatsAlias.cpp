@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QHeaderView>
 #include <QIcon>
 #include <QPushButton>
@@ -17,8 +18,10 @@ namespace {
 // the cell's data; the picture is the main window's icon of that name.
 constexpr int kMarkRole = Qt::UserRole + 1;
 
+// No picture where the program's icons are not linked in (the dialog alone).
 QIcon MarkIcon(const QString& key) {
-    return key.isEmpty() ? QIcon() : QIcon(QStringLiteral(":/icons/%1.svg").arg(key));
+    const QString path = QStringLiteral(":/icons/%1.svg").arg(key);
+    return !key.isEmpty() && QFile::exists(path) ? QIcon(path) : QIcon();
 }
 
 QString MarkOf(const QTableWidgetItem* item) {
