@@ -44,6 +44,8 @@
 #include "mapview/clsZooms.h"
 #include "project/ProjectDocument.h"
 #include "project/grdGestor.h"
+#include "project/properties/PropertiesCommands.h"
+#include "symbology/LabelCommands.h"
 #include "symbology/RenderingCommands.h"
 
 namespace korvalen {

@@ -169,10 +169,13 @@ TEST_F(PropertiesDialogTest, MarksAndAliasesGoToTheRecordOnApply) {
     QTest::keyClicks(Grid(), QStringLiteral("T"));
     auto* editor = Grid()->viewport()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
+    // Enter belongs to the edit while it runs, not to Apply.
+    EXPECT_FALSE(Find<QPushButton>("btnAceptar")->isDefault());
     QTest::keyClicks(editor, QStringLiteral("own"));
     QTest::keyClick(editor, Qt::Key_Return);
     // The grid takes the text once the edit has ended.
     QCoreApplication::processEvents();
+    EXPECT_TRUE(Find<QPushButton>("btnAceptar")->isDefault());
     EXPECT_EQ(Grid()->item(Row(QStringLiteral("NAME")), frmPropietats::ColAlias)->text(),
               QStringLiteral("Town"));
     Find<QLineEdit>("txtNom")->setText(QStringLiteral("Towns"));

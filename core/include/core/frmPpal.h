@@ -38,6 +38,8 @@ class MapViewQueries;
 class clsSplitter;
 class ProjectDocument;
 class RenderingCommands;
+class LabelCommands;
+class PropertiesCommands;
 class UserInteraction;
 struct LayerRecord;
 
@@ -248,6 +250,8 @@ private:
     std::unique_ptr<MapController> tools_;
     std::unique_ptr<clsSplitter> cSplitV_;
     std::unique_ptr<RenderingCommands> rendering_;
+    std::unique_ptr<LabelCommands> labels_;
+    std::unique_ptr<PropertiesCommands> properties_;
     int splitLeft_ = 2200;
     bool progressShown_ = false;
     int minHeightTwips_ = 0;

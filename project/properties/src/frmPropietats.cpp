@@ -76,6 +76,10 @@ int frmPropietats::CodePageEntry(int codePage) {
 
 void frmPropietats::BuildControls() {
     auto* layout = new QVBoxLayout(this);
+    // The buttons first: the alias grid's editing switches Apply's default off and on.
+    btnAceptar_ = Tagged(new QPushButton(this), "btnAceptar", 60);
+    btnAceptar_->setDefault(true);
+    auto* quit = Tagged(new QPushButton(this), "btnCancelar", 61);
     tabOpcions_ = new QTabWidget(this);
     tabOpcions_->setObjectName(QStringLiteral("tabOpcions"));
     QWidget* general = BuildGeneral();
@@ -86,9 +90,6 @@ void frmPropietats::BuildControls() {
     layout->addWidget(tabOpcions_, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnAceptar_ = Tagged(new QPushButton(this), "btnAceptar", 60);
-    btnAceptar_->setDefault(true);
-    auto* quit = Tagged(new QPushButton(this), "btnCancelar", 61);
     buttons->addWidget(btnAceptar_);
     buttons->addWidget(quit);
     layout->addLayout(buttons);

@@ -2,6 +2,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -27,6 +28,26 @@ QIcon MarkIcon(const QString& key) {
 QString MarkOf(const QTableWidgetItem* item) {
     return item != nullptr ? item->data(kMarkRole).toString() : QString();
 }
+
+// While an alias is typed, Enter ends the edit rather than pressing Apply.
+class AliasDelegate : public QStyledItemDelegate {
+public:
+    AliasDelegate(QPushButton* apply, QObject* parent)
+        : QStyledItemDelegate(parent), apply_(apply) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        apply_->setDefault(false);
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+        apply_->setDefault(true);
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+private:
+    QPushButton* apply_;
+};
 
 QTableWidgetItem* ReadOnlyItem(const QString& text) {
     auto* item = new QTableWidgetItem(text);
@@ -70,12 +91,7 @@ QWidget* frmPropietats::BuildAlias() {
             [this](int row, int column) { CellClicked(row, column); });
     connect(grdAlias_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { HeaderClicked(column); });
-    // Apply is not the default button while an alias is being typed, so that
-    // Enter ends the edit instead of applying.
-    connect(grdAlias_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            [this] { btnAceptar_->setDefault(true); });
-    connect(grdAlias_, &QTableWidget::itemDoubleClicked, this,
-            [this] { btnAceptar_->setDefault(false); });
+    grdAlias_->setItemDelegate(new AliasDelegate(btnAceptar_, grdAlias_));
     return page;
 }
 

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include "symbology/frmEtiquetes.h"
+
 class QWidget;
 
 namespace korvalen {
@@ -10,7 +12,6 @@ namespace korvalen {
 class CommandRegistry;
 class ProjectDocument;
 class UserInteraction;
-class frmEtiquetes;
 
 // The labels dialog as the main window runs it: one dialog at a time, for the
 // active vector layer, shown beside the window without blocking it. Owned by
