@@ -333,6 +333,10 @@ void frmRepresentacio::Representacio(LayerRecord& record) {
         SetBoxColor(4, image->TransparentColor);
     } else {
         FillFieldLists();
+        // Polygons are filled: their classes keep one outline width.
+        const bool sized = VectorLayer()->ShapeType() != 23;
+        txtSizeIni_->setEnabled(sized);
+        txtSizeFi_->setEnabled(sized);
         for (int box = 1; box <= 3; ++box) {
             SetBoxColor(box, box == 2 ? 0xFF0000u : 0x0000FFu);
         }

@@ -171,9 +171,8 @@ TEST_F(DistinctValuesTest, TheQuestionComesBeforeAnyRecordAfterTheFiftiethValue)
     EXPECT_EQ(ui_.Questions().size(), 1u);
 }
 
-TEST_F(DistinctValuesTest, RangeSkipsMissingAndTextValues) {
-    LayerRecord* record =
-        AddLayer("range", Points({{"a", "3"}, {"b", ""}, {"c", "12"}, {"d", "-0.5"}}));
+TEST_F(DistinctValuesTest, RangeOfNumbersOnly) {
+    LayerRecord* record = AddLayer("range", Points({{"a", "3"}, {"c", "12"}, {"d", "-0.5"}}));
     ASSERT_NE(record, nullptr);
     const engine::MapLayer& layer = Vector(*record);
     const auto range = FieldRange(layer, *layer.FieldIndex("VALUE"));

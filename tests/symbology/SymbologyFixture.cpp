@@ -49,7 +49,15 @@ LayerRecord* SymbologyTest::AddLayer(const QString& name, const std::vector<Row>
         features.push_back({row.wkt, {row.name, row.value}});
     }
     EXPECT_TRUE(projecttest::WriteVector(path, "ESRI Shapefile", {"NAME:S", "VALUE:R"}, features));
-    return AddLayerFromFile(*doc_, ui_, path);
+    return Shown(AddLayerFromFile(*doc_, ui_, path));
+}
+
+LayerRecord* SymbologyTest::Shown(LayerRecord* record) {
+    if (record != nullptr) {
+        doc_->SwitchVisibility(*record);
+    }
+    doc_->SetModified(false);
+    return record;
 }
 
 LayerRecord* SymbologyTest::AddImage(const QString& name) {

@@ -45,10 +45,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Writes a shapefile of the rows and adds it on top; its record.
+    // Writes a shapefile of the rows and adds it on top, shown, the project
+    // not modified; its record.
     korvalen::LayerRecord* AddLayer(const QString& name, const std::vector<Row>& rows);
     // A 2 x 2 grey bitmap with a world file, added on top.
     korvalen::LayerRecord* AddImage(const QString& name);
+    // Switches an added layer on and clears the modified mark.
+    korvalen::LayerRecord* Shown(korvalen::LayerRecord* record);
     engine::MapLayer& Vector(const korvalen::LayerRecord& record) const;
     // The legend rows the layer manager shows for a layer: text and picture.
     QStringList ManagerLegend(const korvalen::LayerRecord& record) const;
