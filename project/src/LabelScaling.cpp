@@ -45,23 +45,32 @@ double ScreenLabelHeight(double fontSize, double mapHeight, double controlTwips)
     return PositiveOrZero(fontSize * TwipsPerPoint * mapHeight / controlTwips);
 }
 
-bool RescaleLabels(LayerRecord& record, const engine::Map& map) {
+std::optional<double> RescaleLabels(LayerRecord& record, const engine::Map& map) {
     auto* layer = dynamic_cast<engine::MapLayer*>(record.layer);
     if (layer == nullptr || !layer->Visible || !record.labeled || !record.labelAutoScale) {
-        return false;
+        return std::nullopt;
     }
     engine::TextSymbol* symbol = LabelTextSymbol(layer->Renderer.get());
     if (symbol == nullptr) {
-        return false;
+        return std::nullopt;
     }
     const double height = ScreenLabelHeight(symbol->Font.Size, map.Extent().Height(),
                                             map.height() * map.TwipsPerPixelY());
     // A map without size or extent keeps the height the labels have.
     if (height <= 0.0 || height == symbol->Height) {
-        return false;
+        return std::nullopt;
     }
+    const double previous = symbol->Height;
     symbol->Height = height;
-    return true;
+    return previous;
+}
+
+void RestoreLabelHeight(LayerRecord& record, double height) {
+    auto* layer = dynamic_cast<engine::MapLayer*>(record.layer);
+    if (engine::TextSymbol* symbol =
+            layer != nullptr ? LabelTextSymbol(layer->Renderer.get()) : nullptr) {
+        symbol->Height = height;
+    }
 }
 
 }  // namespace korvalen

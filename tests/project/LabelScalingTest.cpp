@@ -123,14 +123,8 @@ TEST_F(LabelScalingTest, ZoomingInByTwoKeepsOrDoublesTheLabels) {
         const int after = InkAt(50);
         ASSERT_GT(before, 4);
         EXPECT_NEAR(static_cast<double>(after) / before, c.ratio, 0.2);
-        const double height = SymbolHeight(*record);
-        if (c.autoScale) {
-            const double expected =
-                20 * 20 * map_->Extent().Height() / (map_->height() * map_->TwipsPerPixelY());
-            EXPECT_NEAR(height, expected, 1e-9);
-        } else {
-            EXPECT_EQ(height, 10);
-        }
+        // The layer keeps the height its labels were applied with.
+        EXPECT_EQ(SymbolHeight(*record), 10);
     }
 }
 
@@ -142,11 +136,17 @@ TEST_F(LabelScalingTest, HiddenOrUnlabelledLayersKeepTheirHeight) {
     EXPECT_EQ(SymbolHeight(*record), 10);
     record->labeled = true;
     record->layer->Visible = false;
-    EXPECT_FALSE(RescaleLabels(*record, *map_));
+    EXPECT_FALSE(RescaleLabels(*record, *map_).has_value());
     EXPECT_EQ(SymbolHeight(*record), 10);
     record->layer->Visible = true;
-    EXPECT_TRUE(RescaleLabels(*record, *map_));
-    EXPECT_NE(SymbolHeight(*record), 10);
+    EXPECT_EQ(RescaleLabels(*record, *map_), std::optional<double>(10));
+    const double screen =
+        20 * 20 * map_->Extent().Height() / (map_->height() * map_->TwipsPerPixelY());
+    EXPECT_NEAR(SymbolHeight(*record), screen, 1e-9);
+    // Already at that height: nothing to give back.
+    EXPECT_FALSE(RescaleLabels(*record, *map_).has_value());
+    RestoreLabelHeight(*record, 10);
+    EXPECT_EQ(SymbolHeight(*record), 10);
 }
 
 TEST_F(LabelScalingTest, ASavedProjectDrawsItsRescaledLabelsAtTheirFontSize) {
@@ -161,6 +161,8 @@ TEST_F(LabelScalingTest, ASavedProjectDrawsItsRescaledLabelsAtTheirFontSize) {
         ASSERT_TRUE(OpenProject(project));
         ASSERT_EQ(doc_->Count(), 1);
         EXPECT_EQ(doc_->At(0)->labelAutoScale, autoScale);
+        // Drawing did not change the height the project keeps.
+        EXPECT_EQ(SymbolHeight(*doc_->At(0)), 10);
         // Same view as saved, then twice as wide.
         EXPECT_NEAR(InkAt(50), shown, 2);
         EXPECT_NEAR(static_cast<double>(InkAt(100)) / shown, autoScale ? 1.0 : 0.5, 0.15);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace engine {
 class Map;
 class Renderer;
@@ -26,8 +28,12 @@ double ScreenLabelHeight(double fontSize, double mapHeight, double controlTwips)
 
 // Before a layer is drawn: the labels of a shown vector layer whose record
 // asks for rescaling (`labeled` and `labelAutoScale`) get the height that
-// keeps their font size on the screen at the map's current extent. True when
-// the height changed.
-bool RescaleLabels(LayerRecord& record, const engine::Map& map);
+// keeps their font size on the screen at the map's current extent. Answers
+// the height they had, when it changed.
+std::optional<double> RescaleLabels(LayerRecord& record, const engine::Map& map);
+// After the layer is drawn: its labels get back the height they had, so that
+// the layer's settings (and the project file) keep the height they were
+// applied with and the layer's picture stays valid for the next drawing.
+void RestoreLabelHeight(LayerRecord& record, double height);
 
 }  // namespace korvalen
