@@ -34,7 +34,7 @@ namespace {
 constexpr int kSingleHeight = 4875;
 constexpr int kImageHeight = 3495;
 constexpr int kLegendHeight = 7095;
-constexpr int kWindowWidth = 6600;
+constexpr int kWindowWidth = 7500;
 
 // Pages of the legend panel's stack, one per vector kind.
 int PageOfKind(int kind) {
@@ -80,6 +80,7 @@ frmRepresentacio::frmRepresentacio(ProjectDocument& document, UserInteraction& i
     setObjectName(QStringLiteral("frmRepresentacio"));
     setModal(false);
     BuildControls();
+    Retranslate();
     connect(&document_, &ProjectDocument::layerRemoving, this, [this](LayerRecord* record) {
         if (record == record_) {
             record_ = nullptr;
@@ -318,6 +319,7 @@ void frmRepresentacio::Representacio(LayerRecord& record) {
     loading_ = true;
     generatedKind_ = -1;
     legend_.clear();
+    kindLegends_ = {};
     ilsLlegenda_.Clear();
     valueMap_.reset();
     classBreaks_.reset();
@@ -436,6 +438,8 @@ void frmRepresentacio::KindChosen() {
     ShowKind(kind);
     if (kind == RenderSingleSymbol || kind == RenderDotDensity) {
         Generate(kind);
+    } else if (HasRenderer(kind) && !kindLegends_[static_cast<std::size_t>(kind)].isEmpty()) {
+        SetLegend(kind, kindLegends_[static_cast<std::size_t>(kind)]);
     }
 }
 
@@ -482,6 +486,9 @@ void frmRepresentacio::Retranslate() {
     SelectByItemData(cboRender_, kind);
     FillScaleLists();
     loading_ = wasLoading;
+    if (stockLegend_) {
+        SetStockLegend(generatedKind_);
+    }
 }
 
 }  // namespace korvalen

@@ -159,7 +159,7 @@ void frmRepresentacio::LoadDotDensity(const engine::DotDensityRenderer& renderer
     txtFactor_->setText(QString::number(renderer.DotValue, 'g', 15));
     txtPSize_->setText(QString::number(renderer.DotSize));
     chkPDrawBackground_->setChecked(renderer.DrawBackground);
-    SetLegend(RenderDotDensity, {GetText(1546)});
+    SetStockLegend(RenderDotDensity);
 }
 
 bool frmRepresentacio::Generate(int kind) {
@@ -181,7 +181,7 @@ bool frmRepresentacio::Generate(int kind) {
 }
 
 bool frmRepresentacio::GenerateSingle() {
-    SetLegend(RenderSingleSymbol, {GetText(1543)});
+    SetStockLegend(RenderSingleSymbol);
     return true;
 }
 
@@ -266,13 +266,35 @@ bool frmRepresentacio::GenerateDots() {
     renderer->DotValue = std::isfinite(value) && value > 0.0 ? value : 100.0;
     renderer->DrawBackground = chkPDrawBackground_->isChecked();
     dotDensity_ = std::move(renderer);
-    SetLegend(RenderDotDensity, {GetText(1546)});
+    SetStockLegend(RenderDotDensity);
     return true;
+}
+
+void frmRepresentacio::SetStockLegend(int kind) {
+    SetLegend(kind, {GetText(kind == RenderDotDensity ? 1546 : 1543)});
+    stockLegend_ = true;
+}
+
+bool frmRepresentacio::HasRenderer(int kind) const {
+    switch (kind) {
+        case RenderUniqueValues:
+            return valueMap_ != nullptr;
+        case RenderClassBreaks:
+            return classBreaks_ != nullptr;
+        case RenderDotDensity:
+            return dotDensity_ != nullptr;
+        default:
+            return kind == RenderSingleSymbol;
+    }
 }
 
 void frmRepresentacio::SetLegend(int kind, const QStringList& texts) {
     generatedKind_ = kind;
     legend_ = texts;
+    if (kind >= 0 && kind < static_cast<int>(kindLegends_.size())) {
+        kindLegends_[static_cast<std::size_t>(kind)] = texts;
+    }
+    stockLegend_ = false;
     DrawLegendPictures();
     ShowLegend();
 }
@@ -334,6 +356,8 @@ void frmRepresentacio::EditLegendText(int row) {
         return;
     }
     legend_[row] = answer;
+    kindLegends_[static_cast<std::size_t>(generatedKind_)] = legend_;
+    stockLegend_ = false;
     grdValors_->item(row, 1)->setText(answer);
 }
 

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
@@ -142,6 +143,11 @@ TEST_F(RenderingDialogTest, KindsOfferedByLayerKindAndLabels) {
     Open(*points);
     EXPECT_EQ(KindTexts(), QStringList{GetText(1510)});
     EXPECT_EQ(dialog_->windowTitle(), GetText(1540, points->displayName));
+    // Every caption comes from the texts when the dialog opens.
+    EXPECT_EQ(Control<QPushButton>("btnAplicar")->text(), GetText(60));
+    EXPECT_EQ(Control<QPushButton>("btnRender_1")->text(), GetText(1515));
+    EXPECT_EQ(Control<QGroupBox>("fraLlegenda")->title(), GetText(1507));
+    EXPECT_EQ(dialog_->findChild<QLabel*>(QStringLiteral("lblVCamp"))->text(), GetText(1521));
 }
 
 TEST_F(RenderingDialogTest, UniqueValuesReachTheLayerAndTheLayerManagerOnApply) {
@@ -332,6 +338,27 @@ TEST_F(RenderingDialogTest, LegendSymbolsAreEditedOnlyForTheGeneratedKind) {
     EXPECT_EQ(engine::ToQColor(values->Symbol(1).Color), QColor(10, 200, 30));
     EXPECT_EQ(Rgb(ManagerPicture(*record, 1)), after);
     EXPECT_GT(PixelsOf(MapPicture(), values->Symbol(1).Color), 20);
+}
+
+TEST_F(RenderingDialogTest, ComingBackToAKindShowsItsRendererAgain) {
+    LayerRecord* record = AddLayer("zones", Squares({{"x", "1"}, {"y", "2"}}));
+    ASSERT_NE(record, nullptr);
+    Open(*record);
+    ChooseKind(RenderUniqueValues);
+    ChooseField("cboVCamp", "NAME");
+    Click("btnRender_0");
+    ui_.PushInput(QStringLiteral("Forest"));
+    DoubleClickLegend(1, 1);
+    ChooseKind(RenderSingleSymbol);
+    EXPECT_EQ(GridTexts(), QStringList{GetText(1543)});
+    ChooseKind(RenderUniqueValues);
+    EXPECT_EQ(GridTexts(), (QStringList{"x", "Forest"}));
+    EXPECT_EQ(dialog_->GeneratedKind(), RenderUniqueValues);
+    Click("btnAplicar");
+    EXPECT_NE(dynamic_cast<const engine::ValueMapRenderer*>(Vector(*record).Renderer.get()),
+              nullptr);
+    EXPECT_EQ(ManagerLegend(*record), (QStringList{"x", "Forest"}));
+    EXPECT_TRUE(ui_.Questions().empty());
 }
 
 TEST_F(RenderingDialogTest, ApplyingAKindNotGeneratedChangesNothing) {
@@ -538,7 +565,16 @@ TEST_F(RenderingDialogTest, TextsFollowTheLanguage) {
         EXPECT_EQ(Control<QPushButton>("btnRender_0")->text(), GetText(1515));
         EXPECT_EQ(Control<QGroupBox>("fraEscala")->title(), GetText(1500));
         EXPECT_EQ(dialog_->windowTitle(), GetText(1540, record->displayName));
+        EXPECT_EQ(GridTexts(), QStringList{GetText(1543)});
     }
+    // A text the user typed stays as typed.
+    ui_.PushInput(QStringLiteral("Roads"));
+    DoubleClickLegend(0, 1);
+    Resources().Language(3);
+    dialog_->Retranslate();
+    EXPECT_EQ(GridTexts(), QStringList{QStringLiteral("Roads")});
+    // The two languages do differ, so the checks above saw a change.
+    Resources().Language(0);
     const QString catalan = GetText(1515);
     Resources().Language(3);
     EXPECT_NE(GetText(1515), catalan);

@@ -95,12 +95,16 @@ private:
     void LoadDotDensity(const engine::DotDensityRenderer& renderer);
     void ShowKind(int kind);
     void KindChosen();
+    // Whether the dialog holds a renderer of the kind (loaded or generated).
+    bool HasRenderer(int kind) const;
 
     bool GenerateSingle();
     bool GenerateUnique();
     bool GenerateBreaks();
     bool GenerateDots();
     void SetLegend(int kind, const QStringList& texts);
+    // The one-row legend of kinds 0 and 3, in the current language.
+    void SetStockLegend(int kind);
     void DrawLegendPictures();
     void ShowLegend();
     void LegendDoubleClicked(int row, int column);
@@ -132,6 +136,11 @@ private:
     std::shared_ptr<engine::DotDensityRenderer> dotDensity_;
     int generatedKind_ = -1;
     QStringList legend_;
+    // The legend last made for each vector kind, shown again when the user
+    // comes back to a kind whose renderer the dialog still holds.
+    std::array<QStringList, 4> kindLegends_;
+    // The legend is the stock text of its kind, not the user's: it follows the language.
+    bool stockLegend_ = false;
     ImageList ilsLlegenda_;
     ScaleLimits limits_;
     std::array<std::uint32_t, 5> colors_{};
