@@ -45,6 +45,8 @@
 #include "mapview/dbase/RasterDescriptions.h"
 #include "project/ProjectDocument.h"
 #include "project/grdGestor.h"
+#include "project/properties/PropertiesCommands.h"
+#include "symbology/LabelCommands.h"
 #include "symbology/RenderingCommands.h"
 
 namespace korvalen {

@@ -32,6 +32,8 @@
 #include "project/Project.h"
 #include "project/ProjectCommands.h"
 #include "project/ProjectDocument.h"
+#include "project/properties/PropertiesCommands.h"
+#include "symbology/LabelCommands.h"
 #include "symbology/RenderingCommands.h"
 
 namespace korvalen {
@@ -92,6 +94,12 @@ void frmPpal::RegisterCommands() {
     rendering_ = std::make_unique<RenderingCommands>(*document_, interaction_, commands_, this);
     RegisterRenderingCommands(commands_, *rendering_);
     connect(this, &frmPpal::Retranslated, rendering_.get(), &RenderingCommands::Retranslate);
+    labels_ = std::make_unique<LabelCommands>(*document_, interaction_, this);
+    RegisterLabelCommands(commands_, *labels_);
+    connect(this, &frmPpal::Retranslated, labels_.get(), &LabelCommands::Retranslate);
+    properties_ = std::make_unique<PropertiesCommands>(*document_, interaction_, commands_, this);
+    RegisterPropertiesCommands(commands_, *properties_);
+    connect(this, &frmPpal::Retranslated, properties_.get(), &PropertiesCommands::Retranslate);
 }
 
 // The keys from "new" to "import71" that are not the project's own: the
@@ -167,22 +175,14 @@ void frmPpal::RegisterToolsCommands() {
 void frmPpal::RegisterUnbuiltCommands() {
     CommandRegistry& c = commands_;
     const auto notAvailable = [this] { NotAvailable(); };
-    for (const char* key :
-         {"print", "ecw", "properties", "restore", "find", "selbylayer", "options"}) {
+    for (const char* key : {"print", "ecw", "restore", "find", "selbylayer", "options"}) {
         c.Register(QString::fromLatin1(key), notAvailable);
     }
-    c.Register(QStringLiteral("properties"), [this] {
-        if (document_->ActiveLayer() != nullptr) {
+    c.Register(QStringLiteral("table"), [this] {
+        if (ActiveLayerIsVector()) {
             NotAvailable();
         }
     });
-    for (const char* key : {"labels", "table"}) {
-        c.Register(QString::fromLatin1(key), [this] {
-            if (ActiveLayerIsVector()) {
-                NotAvailable();
-            }
-        });
-    }
     c.Register(QStringLiteral("selall"), [this] {
         if (document_->ActiveLayer() == nullptr) {
             Notice(GetText(1711));

@@ -111,4 +111,23 @@ SortDirection SortGridByColumn(QAbstractItemView* grid, int column) {
     return direction;
 }
 
+GridSort LastGridSort(const QAbstractItemView* grid) {
+    GridSort sort;
+    const QVariant column = grid != nullptr ? grid->property(kSortColumn) : QVariant();
+    if (column.isValid()) {
+        sort.column = column.toInt();
+        sort.direction = grid->property(kSortDirection).toInt() == 1 ? SortDirection::Ascending
+                                                                     : SortDirection::Descending;
+    }
+    return sort;
+}
+
+void SetLastGridSort(QAbstractItemView* grid, const GridSort& sort) {
+    if (grid == nullptr) {
+        return;
+    }
+    grid->setProperty(kSortColumn, sort.column >= 0 ? QVariant(sort.column) : QVariant());
+    grid->setProperty(kSortDirection, static_cast<int>(sort.direction));
+}
+
 }  // namespace korvalen

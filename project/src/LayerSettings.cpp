@@ -232,6 +232,12 @@ bool WriteLayerSettings(clsINI& ini, const LayerRecord& layerRecord) {
     return ok;
 }
 
+bool AttachDbaseFile(LayerRecord& record, const QString& path) {
+    record.dbFile = path;
+    record.dbOpened = !path.isEmpty() && QFileInfo(path).isFile() && OpensAsDbaseTable(path);
+    return record.dbOpened;
+}
+
 QString DocumentationPath(const QString& layerFile) {
     return ChangeExtension(layerFile, QStringLiteral("djk"));
 }

@@ -4,12 +4,40 @@
 
 #include "engine/Layer.h"
 #include "engine/Map.h"
+#include "project/LabelScaling.h"
 #include "project/LayerVisibility.h"
 
 namespace korvalen {
 
 ProjectDocument::ProjectDocument(engine::Map* map, QObject* parent) : QObject(parent), map_(map) {
     AddKindPictures();
+    if (map_ != nullptr) {
+        // Labels are placed between these two signals: heights set for one drawing hold for the
+        // picture being made (on the screen, in exports and in batch renders alike) and go back
+        // afterwards, so the layer's settings keep the height the labels were applied with.
+        connect(map_, &engine::Map::BeforeLayerDraw, this, [this](int index) {
+            rescaled_ = nullptr;
+            if (LayerRecord* record = RecordAtMapPosition(index)) {
+                if (const auto previous = RescaleLabels(*record, *map_)) {
+                    rescaled_ = record;
+                    rescaledFrom_ = *previous;
+                }
+            }
+        });
+        connect(map_, &engine::Map::AfterLayerDraw, this, [this](int index) {
+            LayerRecord* record = RecordAtMapPosition(index);
+            if (record != nullptr && record == rescaled_) {
+                RestoreLabelHeight(*record, rescaledFrom_);
+            }
+            rescaled_ = nullptr;
+        });
+    }
+}
+
+LayerRecord* ProjectDocument::RecordAtMapPosition(int index) const {
+    const engine::Layer* layer =
+        index >= 0 ? map_->Layers().Item(static_cast<std::size_t>(index)) : nullptr;
+    return layer != nullptr ? RecordOf(layer) : nullptr;
 }
 
 ProjectDocument::~ProjectDocument() = default;

@@ -34,6 +34,8 @@
 #include "mapview/clsZooms.h"
 #include "project/ProjectDocument.h"
 #include "project/grdGestor.h"
+#include "project/properties/frmPropietats.h"
+#include "symbology/frmEtiquetes.h"
 
 namespace korvalen {
 namespace {
@@ -738,6 +740,33 @@ TEST(frmPresTest, SplashHasNoCloseButtonAboutBoxHasOne) {
     ASSERT_NE(mail, nullptr);
     EXPECT_EQ(mail->text(), GetText(8));
     EXPECT_TRUE(mail->font().underline());
+}
+
+TEST_F(ShellTest, LabelsAndPropertiesOpenOnTheActiveLayerAndFollowTheLanguage) {
+    AddSquareLayer();
+    LayerRecord* active = window->Document().ActiveLayer();
+    ASSERT_NE(active, nullptr);
+    window->RunCommand(QStringLiteral("labels"));
+    auto* labels = window->findChild<frmEtiquetes*>(QStringLiteral("frmEtiquetes"));
+    ASSERT_NE(labels, nullptr);
+    EXPECT_TRUE(labels->isVisible());
+    EXPECT_EQ(labels->Record(), active);
+    window->RunCommand(QStringLiteral("properties"));
+    auto* properties = window->findChild<frmPropietats*>(QStringLiteral("frmPropietats"));
+    ASSERT_NE(properties, nullptr);
+    EXPECT_TRUE(properties->isVisible());
+    EXPECT_EQ(properties->Record(), active);
+    // "Modify rendering" opens the rendering dialog through the command registry.
+    properties->findChild<QPushButton*>(QStringLiteral("btnRender"))->click();
+    EXPECT_NE(window->findChild<QDialog*>(QStringLiteral("frmRepresentacio")), nullptr);
+    for (const int language : {0, 3}) {
+        Resources().Language(language);
+        window->RetranslateBars();
+        EXPECT_EQ(labels->windowTitle(), GetText(1070));
+        EXPECT_EQ(properties->findChild<QPushButton*>(QStringLiteral("btnDJK"))->text(),
+                  GetText(1415));
+    }
+    EXPECT_EQ(notAvailable, 0);
 }
 
 }  // namespace

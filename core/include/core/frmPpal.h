@@ -39,6 +39,8 @@ class clsSplitter;
 class ProjectDocument;
 class RasterDescriptions;
 class RenderingCommands;
+class LabelCommands;
+class PropertiesCommands;
 class UserInteraction;
 struct LayerRecord;
 
@@ -252,6 +254,8 @@ private:
     std::unique_ptr<MapController> tools_;
     std::unique_ptr<clsSplitter> cSplitV_;
     std::unique_ptr<RenderingCommands> rendering_;
+    std::unique_ptr<LabelCommands> labels_;
+    std::unique_ptr<PropertiesCommands> properties_;
     int splitLeft_ = 2200;
     bool progressShown_ = false;
     int minHeightTwips_ = 0;

@@ -33,4 +33,13 @@ enum class SortDirection { Ascending = 1, Descending = 2 };
 // the sort mark on that column only. Answers the direction used.
 SortDirection SortGridByColumn(QAbstractItemView* grid, int column);
 
+// The column (−1: none yet) and direction a grid was sorted by last, so that a
+// grid made anew (a dialog opened again) goes on from where an earlier one was.
+struct GridSort {
+    int column = -1;
+    SortDirection direction = SortDirection::Descending;
+};
+GridSort LastGridSort(const QAbstractItemView* grid);
+void SetLastGridSort(QAbstractItemView* grid, const GridSort& sort);
+
 }  // namespace korvalen

@@ -17,6 +17,10 @@ struct LayerRecord;
 // file stays open in the record. False when none was found (kind 0).
 bool AttachValueRaster(LayerRecord& record, const QString& imageFile, const QString& valueFile);
 
+// Attaches the dBase file `path` to an image layer's values: `dbFile` becomes
+// the path and `dbOpened` whether the file opens as a dBase table (answered).
+bool AttachDbaseFile(LayerRecord& record, const QString& path);
+
 // The value of a record's value raster at a map point: the grid value, or the
 // bitmap's palette index; nothing outside the raster or without one.
 std::optional<double> ReadValueAt(LayerRecord& record, double x, double y);

@@ -175,10 +175,15 @@ signals:
 private:
     std::vector<std::unique_ptr<LayerRecord>>::iterator Slot(const LayerRecord* record);
     void AddKindPictures();
+    LayerRecord* RecordAtMapPosition(int index) const;
 
     engine::Map* map_ = nullptr;
     std::vector<std::unique_ptr<LayerRecord>> layers_;
     LayerRecord* queryableRaster_ = nullptr;
+    // The layer being drawn whose labels were rescaled for the drawing, and
+    // the height they go back to after it.
+    LayerRecord* rescaled_ = nullptr;
+    double rescaledFrom_ = 0.0;
     LayerRecord* active_ = nullptr;
     double scale_ = 0.0;
     QString path_;
