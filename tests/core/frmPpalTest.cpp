@@ -85,20 +85,23 @@ TEST_F(ShellTest, UnknownKeysAreNotAvailable) {
 }
 
 TEST_F(ShellTest, LaterFeaturesRegisterTheirOwnCommands) {
-    for (const char* key : {"print", "find", "options", "ecw", "selbylayer", "restore"}) {
+    for (const char* key : {"print", "find", "options", "ecw", "selbylayer"}) {
         window->RunCommand(QString::fromLatin1(key));
     }
-    EXPECT_EQ(notAvailable, 6);
+    EXPECT_EQ(notAvailable, 5);
     int printed = 0;
     window->Commands().Register(QStringLiteral("print"), [&] { ++printed; });
     window->RunCommand(QStringLiteral("print"));
     EXPECT_EQ(printed, 1);
-    EXPECT_EQ(notAvailable, 6);
+    EXPECT_EQ(notAvailable, 5);
+    // The selection registers its own: clearing nothing is no notice.
+    window->RunCommand(QStringLiteral("restore"));
+    EXPECT_EQ(notAvailable, 5);
     // Commands that need an active layer do nothing without one.
     for (const char* key : {"properties", "layers", "labels", "table", "visible"}) {
         window->RunCommand(QString::fromLatin1(key));
     }
-    EXPECT_EQ(notAvailable, 6);
+    EXPECT_EQ(notAvailable, 5);
     EXPECT_TRUE(notices.isEmpty());
 }
 

@@ -1,0 +1,123 @@
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+
+#include "ShellFixture.h"
+#include "engine/Map.h"
+#include "foundation/SessionState.h"
+#include "foundation/Texts.h"
+#include "mapview/MapController.h"
+#include "mapview/selection/SelectionModel.h"
+#include "project/ProjectDocument.h"
+
+namespace korvalen {
+namespace {
+
+// The selection as a user meets it in the main window.
+class SelectionWindowTest : public ShellTest {
+public:
+    void SetUp() override {
+        ShellTest::SetUp();
+        // Two squares side by side: (0, 0) … (1000, 1000) and (1200, 0) … (2200, 1000).
+        id = AddLayer(
+            WriteSquares(QStringLiteral("squares"), {{0.0, 0.0, 1000.0}, {1200.0, 0.0, 1000.0}}));
+        layer = window->Document().FindLayer(id);
+        ASSERT_NE(layer, nullptr);
+        window->Document().SwitchVisibility(*layer);  // added layers start hidden
+        Redraw();
+    }
+    void ClickAt(double x, double y, Qt::KeyboardModifiers keys = {}) {
+        const QPointF pixel = window->Mapa()->MapToPixel({x, y});
+        QTest::mouseClick(window->Mapa(), Qt::LeftButton, keys, pixel.toPoint());
+        Redraw();
+    }
+    SelectionModel& Selection() { return window->Selection(); }
+
+    QString id;
+    LayerRecord* layer = nullptr;
+};
+
+TEST_F(SelectionWindowTest, ClickingWithThePointToolSelects) {
+    ASSERT_NE(layer, nullptr);
+    window->RunCommand(QStringLiteral("selpunt"));
+    ClickAt(500, 500);
+    EXPECT_EQ(Selection().Count(), 1);
+    EXPECT_EQ(Selection().Layer(), layer);
+    EXPECT_EQ(Session().SelectionLayer, id);
+    EXPECT_EQ(window->StatusMessage(), GetText(57, 1, layer->displayName));
+    EXPECT_TRUE(window->MenuItem(QStringLiteral("dbase"))->isEnabled());
+    // The selection colour shows on the map under the click.
+    const QImage picture = window->Mapa()->Picture();
+    const QPointF at = window->Mapa()->MapToPixel({500, 500});
+    int yellow = 0;
+    for (int dx = 0; dx < 8; ++dx) {
+        for (int dy = 0; dy < 8; ++dy) {
+            yellow += picture.pixelColor(static_cast<int>(at.x()) + dx,
+                                         static_cast<int>(at.y()) + dy) == QColor(255, 255, 0);
+        }
+    }
+    EXPECT_GT(yellow, 0);
+
+    ClickAt(1500, 500, Qt::ShiftModifier);
+    EXPECT_EQ(Selection().Rows(), (std::vector<std::uint32_t>{0, 1}));
+    ClickAt(500, 500, Qt::ShiftModifier);
+    ClickAt(1500, 500, Qt::ShiftModifier);
+    EXPECT_TRUE(Selection().Empty());
+    EXPECT_EQ(window->StatusMessage(), GetText(64));
+    EXPECT_FALSE(window->MenuItem(QStringLiteral("dbase"))->isEnabled());
+    ClickAt(1100, 500);  // between the squares
+    EXPECT_EQ(notices, QStringList{GetText(1663)});
+}
+
+TEST_F(SelectionWindowTest, ZoomsGoToTheSelection) {
+    window->RunCommand(QStringLiteral("selpunt"));
+    ClickAt(1500, 500);
+    window->RunCommand(QStringLiteral("zoomselection"));
+    Redraw();
+    const engine::Rectangle extent = window->Mapa()->Extent();
+    EXPECT_NEAR(extent.Center().X, 1700.0, 1.0);
+    EXPECT_NEAR(extent.Center().Y, 500.0, 1.0);
+    EXPECT_NEAR(std::min(extent.Width(), extent.Height()), 1050.0, 1.0);
+    window->RunCommand(QStringLiteral("zoomextension"));
+    window->RunCommand(QStringLiteral("panto"));
+    Redraw();
+    EXPECT_NEAR(window->Mapa()->Extent().Center().X, 1700.0, 1.0);
+}
+
+TEST_F(SelectionWindowTest, SelectAllRestoreAndHiding) {
+    window->Document().SetActiveLayer(layer);
+    window->RunCommand(QStringLiteral("selall"));
+    EXPECT_EQ(Selection().Count(), 2);
+    EXPECT_EQ(window->StatusMessage(), GetText(57, 2, layer->displayName));
+    window->RunPopupCommand(QStringLiteral("mapa"), QStringLiteral("restore"));
+    EXPECT_TRUE(Selection().Empty());
+    EXPECT_EQ(window->StatusMessage(), QString());
+    EXPECT_FALSE(window->MenuItem(QStringLiteral("dbase"))->isEnabled());
+
+    window->RunCommand(QStringLiteral("selall"));
+    window->RunCommand(QStringLiteral("visible"));  // the active layer goes out of sight
+    EXPECT_TRUE(Selection().Empty());
+    EXPECT_EQ(Session().SelectionLayer, QString());
+
+    window->RunCommand(QStringLiteral("visible"));
+    window->RunCommand(QStringLiteral("selall"));
+    window->RunCommand(QStringLiteral("close"));
+    EXPECT_TRUE(Selection().Empty());
+    EXPECT_EQ(Selection().Layer(), nullptr);
+}
+
+TEST_F(SelectionWindowTest, TheHyperlinkToolOpensTheFeaturesDocument) {
+    layer->hotField = QStringLiteral("NAME");  // every square names "a"
+    window->RunCommand(QStringLiteral("hotlink_menu"));
+    window->SetButtonPressed(QStringLiteral("hotlink"), true);
+    window->RunCommand(QStringLiteral("hotlink"));
+    ASSERT_EQ(window->Tools().View().CurrentTool, 12);
+    ClickAt(500, 500);
+    ASSERT_EQ(documentsOpened.size(), 1);
+    EXPECT_TRUE(documentsOpened[0].endsWith(QStringLiteral("/a")));
+    EXPECT_EQ(window->StatusMessage(), GetText(1665, QStringLiteral("a")));
+    EXPECT_TRUE(Selection().Empty());
+}
+
+}  // namespace
+}  // namespace korvalen
