@@ -42,6 +42,7 @@
 #include "mapview/MapViewQueries.h"
 #include "mapview/Scale.h"
 #include "mapview/clsZooms.h"
+#include "mapview/dbase/RasterDescriptions.h"
 #include "mapview/selection/FeatureSearch.h"
 #include "mapview/selection/SelectionDrawing.h"
 #include "mapview/selection/SelectionModel.h"

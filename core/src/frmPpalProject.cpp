@@ -21,6 +21,7 @@
 #include "mapview/MapController.h"
 #include "mapview/Scale.h"
 #include "mapview/clsZooms.h"
+#include "mapview/dbase/RasterDescriptions.h"
 #include "project/AddLayers.h"
 #include "project/LayerManagerModel.h"
 #include "project/LayerSettings.h"
@@ -32,6 +33,7 @@ namespace korvalen {
 
 QWidget* frmPpal::CreateLayerManager(QWidget* parent) {
     document_ = std::make_unique<ProjectDocument>(mapa_);
+    descriptions_ = std::make_unique<RasterDescriptions>(*document_);
     auto* manager = new grdGestor(*document_, parent);
     manager->setObjectName(QStringLiteral("grdGestor"));
     connect(manager, &grdGestor::LayerMenuRequested, this,

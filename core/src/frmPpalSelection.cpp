@@ -15,6 +15,7 @@ namespace korvalen {
 void frmPpal::WireSelection() {
     selection_ = std::make_unique<SelectionModel>(*document_, interaction_);
     featureSearch_ = std::make_unique<FeatureSearch>(*selection_, *tools_, interaction_);
+    featureSearch_->SetDescriptions(descriptions_.get());
     selectionDrawing_ = std::make_unique<SelectionDrawing>(*selection_, *tools_);
     static_cast<MainMapQueries*>(mapQueries_.get())->SetSelection(selection_.get());
     const auto showStatus = [this](const QString& text, const QString& key) {

@@ -18,6 +18,8 @@
 #include "foundation/Settings.h"
 #include "foundation/Texts.h"
 #include "mapview/MapController.h"
+#include "mapview/dbase/RasterDescriptions.h"
+#include "project/LayerRecord.h"
 #include "project/ProjectDocument.h"
 
 namespace korvalen {
@@ -135,4 +137,25 @@ TEST_F(ShellTest, ClosingStoresTheRecentProjectsWithTheSettings) {
 }
 
 }  // namespace
+// The sample project's relief bitmap carries a description table: opening the project opens
+// it, and a cell value finds its description by the value rounded to a whole number.
+TEST_F(ShellTest, OpenedProjectDescribesTheValuesOfItsRaster) {
+    fileAnswer = QStringLiteral(KORVALEN_SAMPLE_DIR "/sample/valmora.pjk");
+    window->RunCommand(QStringLiteral("open"));
+    const LayerRecord* relief = window->Document().FindByDisplayName(QStringLiteral("Relleu"));
+    ASSERT_NE(relief, nullptr);
+    EXPECT_TRUE(relief->dbOpened);
+    struct Case {
+        double value;
+        QString description;
+    };
+    for (const Case& c : std::vector<Case>{{600, QStringLiteral("Vessant")},
+                                           {1199.6, QStringLiteral("Cim")},
+                                           {300.4, QStringLiteral("Fons de vall")},
+                                           {450, QString()},
+                                           {std::nan(""), QString()}}) {
+        EXPECT_EQ(window->Descriptions().Description(*relief, c.value), c.description) << c.value;
+    }
+}
+
 }  // namespace korvalen

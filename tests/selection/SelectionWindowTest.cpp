@@ -2,11 +2,15 @@
 #include <QApplication>
 #include <QTest>
 
+#include <ogr_api.h>
+
+#include "../project/Fixtures.h"
 #include "ShellFixture.h"
 #include "engine/Map.h"
 #include "foundation/SessionState.h"
 #include "foundation/Texts.h"
 #include "mapview/MapController.h"
+#include "mapview/dbase/RasterDescriptions.h"
 #include "mapview/selection/SelectionModel.h"
 #include "project/ProjectDocument.h"
 
@@ -108,7 +112,6 @@ TEST_F(SelectionWindowTest, SelectAllRestoreAndHiding) {
 
 TEST_F(SelectionWindowTest, TheHyperlinkToolOpensTheFeaturesDocument) {
     layer->hotField = QStringLiteral("NAME");  // every square names "a"
-    window->RunCommand(QStringLiteral("hotlink_menu"));
     window->SetButtonPressed(QStringLiteral("hotlink"), true);
     window->RunCommand(QStringLiteral("hotlink"));
     ASSERT_EQ(window->Tools().View().CurrentTool, 12);
@@ -117,6 +120,75 @@ TEST_F(SelectionWindowTest, TheHyperlinkToolOpensTheFeaturesDocument) {
     EXPECT_TRUE(documentsOpened[0].endsWith(QStringLiteral("/a")));
     EXPECT_EQ(window->StatusMessage(), GetText(1665, QStringLiteral("a")));
     EXPECT_TRUE(Selection().Empty());
+}
+
+// A dBase table of cell descriptions written by GDAL: CODE and DESCR.
+bool WriteDescriptions(const QString& path, const std::vector<std::pair<int, const char*>>& rows) {
+    OGRRegisterAll();
+    OGRSFDriverH driver = OGRGetDriverByName("ESRI Shapefile");
+    OGRDataSourceH source = OGR_Dr_CreateDataSource(driver, path.toUtf8().constData(), nullptr);
+    if (source == nullptr) {
+        return false;
+    }
+    OGRLayerH layer = OGR_DS_CreateLayer(source, "cells", nullptr, wkbNone, nullptr);
+    OGRFieldDefnH code = OGR_Fld_Create("CODE", OFTInteger);
+    OGR_L_CreateField(layer, code, TRUE);
+    OGR_Fld_Destroy(code);
+    OGRFieldDefnH text = OGR_Fld_Create("DESCR", OFTString);
+    OGR_Fld_SetWidth(text, 20);
+    OGR_L_CreateField(layer, text, TRUE);
+    OGR_Fld_Destroy(text);
+    bool written = true;
+    for (const auto& [value, description] : rows) {
+        OGRFeatureH feature = OGR_F_Create(OGR_L_GetLayerDefn(layer));
+        OGR_F_SetFieldInteger(feature, 0, value);
+        OGR_F_SetFieldString(feature, 1, description);
+        written = written && OGR_L_CreateFeature(layer, feature) == OGRERR_NONE;
+        OGR_F_Destroy(feature);
+    }
+    OGR_DS_Destroy(source);
+    return written;
+}
+
+TEST_F(ShellTest, ThePointToolOnAnImageDescribesTheCell) {
+    // A 256-colour bitmap of 4 × 2 cells 10 units wide from (100, 200) to (140, 220), above the
+    // squares: its palette indices are its values.
+    const QString bmp = dir.filePath(QStringLiteral("classes.bmp"));
+    ASSERT_TRUE(projecttest::WriteBmp(bmp, 4, 2, {1, 2, 3, 4, 5, 6, 7, 8}, true));
+    ASSERT_TRUE(
+        projecttest::WriteWorldFile(dir.filePath(QStringLiteral("classes.bpw")), 10, 105, 215));
+    const QString table = dir.filePath(QStringLiteral("classes.dbf"));
+    ASSERT_TRUE(WriteDescriptions(table, {{3, "Water"}, {7, "Forest"}}));
+    const QString squares = AddLayer(WriteSquares(QStringLiteral("squares"), {{0, 0, 1000}}));
+    LayerRecord* image = window->Document().FindLayer(AddLayer(bmp));
+    ASSERT_NE(image, nullptr);
+    image->dbFile = table;
+    ASSERT_TRUE(window->Descriptions().Attach(*image));
+    for (LayerRecord* record : {image, window->Document().FindLayer(squares)}) {
+        if (!record->visible) {
+            window->Document().SwitchVisibility(*record);
+        }
+    }
+    window->Document().SetActiveLayer(image);
+    window->Document().SetQueryableRaster(*image, true);
+    window->RunCommand(QStringLiteral("zoomextension"));
+    Redraw();
+    window->RunCommand(QStringLiteral("selpunt"));
+    const auto click = [&](double x, double y) {
+        const QPointF pixel = window->Mapa()->MapToPixel({x, y});
+        QTest::mouseClick(window->Mapa(), Qt::LeftButton, {}, pixel.toPoint());
+    };
+    click(125, 205);  // lower row, third cell: 7
+    EXPECT_EQ(window->StatusMessage(), QStringLiteral("Forest"));
+    EXPECT_EQ(window->StatusImageKey(), QStringLiteral("inforaster"));
+    window->ShowStatusMessage(QString());
+    click(135, 215);  // upper row, fourth cell: 4, not described
+    EXPECT_EQ(window->StatusMessage(), QString());
+    // Outside the image the search stops there all the same: the square under it stays
+    // unselected.
+    click(500, 500);
+    EXPECT_TRUE(window->Selection().Empty());
+    EXPECT_TRUE(notices.isEmpty());
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ class MapController;
 class MapViewQueries;
 class clsSplitter;
 class ProjectDocument;
+class RasterDescriptions;
 class UserInteraction;
 struct LayerRecord;
 
@@ -132,6 +133,8 @@ public:
     SelectionModel& Selection() const { return *selection_; }
     // The open project.
     ProjectDocument& Document() const { return *document_; }
+    // The description tables of the project's image layers.
+    RasterDescriptions& Descriptions() const { return *descriptions_; }
     clsZooms& Zooms() const;
     QStatusBar* StatusBar() const { return stBar_; }
 
@@ -215,6 +218,7 @@ private:
     InteractionSwitch interaction_;
     CommandRegistry commands_;
     std::unique_ptr<ProjectDocument> document_;
+    std::unique_ptr<RasterDescriptions> descriptions_;
     std::vector<BarEntry> table_;
     QHash<QString, QAction*> menuItems_;
     QHash<QString, QMenu*> subMenus_;

@@ -14,7 +14,7 @@
 #include "foundation/UserInteraction.h"
 #include "mapview/MapController.h"
 #include "mapview/MapTools.h"
-#include "mapview/selection/RasterDescription.h"
+#include "mapview/dbase/RasterDescriptions.h"
 #include "mapview/selection/SelectionModel.h"
 #include "project/LayerRecord.h"
 #include "project/LayerSettings.h"
@@ -169,7 +169,10 @@ void FeatureSearch::ShowRasterValue(LayerRecord& record, const engine::Shape& sh
     if (!value || !std::isfinite(*value)) {
         return;
     }
-    const QString description = RasterDescription(selection_.Document(), record, *value);
+    if (descriptions_ == nullptr) {
+        return;
+    }
+    const QString description = descriptions_->Description(record, *value);
     if (!description.isEmpty()) {
         emit statusMessage(description, QStringLiteral("inforaster"));
     }

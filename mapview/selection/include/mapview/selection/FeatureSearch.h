@@ -11,6 +11,7 @@
 namespace korvalen {
 
 class MapController;
+class RasterDescriptions;
 class ProjectDocument;
 class SelectionModel;
 class UserInteraction;
@@ -33,6 +34,10 @@ public:
     FeatureSearch(SelectionModel& selection, MapController& controller, UserInteraction& ui,
                   QObject* parent = nullptr);
 
+    // The description tables the point tool reads an image layer's cell descriptions from
+    // (nullptr: none; cells are then not described).
+    void SetDescriptions(const RasterDescriptions* descriptions) { descriptions_ = descriptions; }
+
     // The search of a drawn shape: a point for tools 6 and 12, a circle (Ellipse) for 7, a
     // rectangle for 8, a polygon for 9 and a line for 10. `add`: Shift alone was held.
     void SearchFeatures(const engine::Shape& shape, int tool, bool add);
@@ -53,6 +58,7 @@ private:
     SelectionModel& selection_;
     MapController& controller_;
     UserInteraction& ui_;
+    const RasterDescriptions* descriptions_ = nullptr;
 };
 
 }  // namespace korvalen
