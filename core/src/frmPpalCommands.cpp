@@ -139,7 +139,6 @@ void frmPpal::RegisterSelectionCommands() {
         c.Register(key, [this, key] { SelectionModeCommand(key); });
     }
     c.Register(QStringLiteral("hotlink"), [this] { HotlinkCommand(); });
-    c.Register(QStringLiteral("dbase"), [this] { DbaseCommand(); });
     c.Register(QStringLiteral("tip"), [this] { TipCommand(); });
 }
 
@@ -385,16 +384,6 @@ void frmPpal::Import71Command() {
         Notice(GetText(1706, e00));
     }
     QApplication::restoreOverrideCursor();
-}
-
-void frmPpal::DbaseCommand() {
-    const QString file = SaveFileDialog(GetText(1715), Filter(1714, " (*.dbf)|*.dbf"), QString(),
-                                        QStringLiteral("dbf"));
-    if (file.isEmpty()) {
-        return;
-    }
-    // Writing the selection belongs to the dBase export, which is not there yet.
-    NotAvailable();
 }
 
 QString frmPpal::HelpFile(const QString& programFolder, int language) {

@@ -27,7 +27,7 @@ void frmPpal::WireSelection() {
     });
     connect(selection_.get(), &SelectionModel::statusMessage, this, showStatus);
     connect(featureSearch_.get(), &FeatureSearch::statusMessage, this, showStatus);
-    korvalen::RegisterSelectionCommands(commands_, *selection_);
+    korvalen::RegisterSelectionCommands(commands_, *selection_, interaction_);
 }
 
 }  // namespace korvalen

@@ -267,13 +267,14 @@ TEST_F(ShellTest, SelectionMessage) {
 }
 
 TEST_F(ShellTest, DbaseExportAsksForTheFileFirst) {
-    fileAnswer = dir.filePath(QStringLiteral("out"));
-    window->RunCommand(QStringLiteral("dbase"));
-    EXPECT_EQ(notAvailable, 1);
     fileAnswer.clear();  // cancelled: no message at all
     window->RunCommand(QStringLiteral("dbase"));
-    EXPECT_EQ(notAvailable, 1);
     EXPECT_TRUE(notices.isEmpty());
+    // Nothing selected: nothing to write.
+    fileAnswer = dir.filePath(QStringLiteral("out"));
+    window->RunCommand(QStringLiteral("dbase"));
+    EXPECT_EQ(notices, QStringList{GetText(1716)});
+    EXPECT_EQ(notAvailable, 0);
 }
 
 TEST_F(ShellTest, RetranslateBarsSwitchesEveryText) {

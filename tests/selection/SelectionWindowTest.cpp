@@ -110,6 +110,26 @@ TEST_F(SelectionWindowTest, SelectAllRestoreAndHiding) {
     EXPECT_EQ(Selection().Layer(), nullptr);
 }
 
+TEST_F(SelectionWindowTest, TheSelectionExportsToDbase) {
+    window->Document().SetActiveLayer(layer);
+    window->RunCommand(QStringLiteral("selall"));
+    ASSERT_TRUE(window->Commands().Enabled(QStringLiteral("dbase")));
+    fileAnswer = dir.filePath(QStringLiteral("chosen"));
+    window->RunCommand(QStringLiteral("dbase"));
+    EXPECT_EQ(window->StatusMessage(), GetText(1717));
+    EXPECT_TRUE(notices.isEmpty());
+    OGRRegisterAll();
+    OGRDataSourceH written =
+        OGROpen(dir.filePath(QStringLiteral("chosen.dbf")).toUtf8().constData(), FALSE, nullptr);
+    ASSERT_NE(written, nullptr);
+    OGRLayerH table = OGR_DS_GetLayer(written, 0);
+    EXPECT_EQ(OGR_L_GetFeatureCount(table, TRUE), 2);
+    EXPECT_EQ(OGR_FD_GetFieldIndex(OGR_L_GetLayerDefn(table), "NAME"), 0);
+    OGR_DS_Destroy(written);
+    window->RunCommand(QStringLiteral("restore"));
+    EXPECT_FALSE(window->Commands().Enabled(QStringLiteral("dbase")));
+}
+
 TEST_F(SelectionWindowTest, TheHyperlinkToolOpensTheFeaturesDocument) {
     layer->hotField = QStringLiteral("NAME");  // every square names "a"
     window->SetButtonPressed(QStringLiteral("hotlink"), true);

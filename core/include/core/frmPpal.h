@@ -192,7 +192,6 @@ private:
     void SaveEmfCommand();
     void CopyCommand(int exportType);
     void Import71Command();
-    void DbaseCommand();
     void HelpCommand();
     void Notice(const QString& text);
     void NotAvailable();
