@@ -57,6 +57,11 @@ public:
     // Layer rows, in the order they were added.
     std::vector<std::uint32_t> Rows() const { return rows_; }
     const std::vector<std::uint32_t>& RowsView() const { return rows_; }
+    // Heap bytes held by the set.
+    std::size_t MemoryBytes() const {
+        return rows_.capacity() * sizeof(std::uint32_t) +
+               members_.capacity() * sizeof(std::uint64_t);
+    }
     // The selected records in selection order (empty without a layer).
     engine::Recordset Records() const;
 
