@@ -121,7 +121,13 @@ private:
             return;
         }
         const engine::FeatureView feature = layer_.Feature(row);
-        if (feature.IsNull() || !feature.Extent().Intersects(view_)) {
+        if (feature.IsNull()) {
+            return;
+        }
+        // A box with a NaN side would pass the overlap test.
+        const engine::Rectangle box = feature.Extent();
+        if (!std::isfinite(box.Left) || !std::isfinite(box.Right) || !std::isfinite(box.Top) ||
+            !std::isfinite(box.Bottom) || !box.Intersects(view_)) {
             return;
         }
         QPainterPath path;
