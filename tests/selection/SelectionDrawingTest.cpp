@@ -1,4 +1,7 @@
 #include <QImage>
+#include <QPainter>
+
+#include <cmath>
 
 #include "SelectionFixture.h"
 #include "engine/MapLayer.h"
@@ -123,6 +126,32 @@ TEST_F(DrawingTest, PointsAndLinesGrowByFivePixels) {
         across += At(picture, static_cast<int>(at.x()), static_cast<int>(at.y()) + dy) == Yellow;
     }
     EXPECT_EQ(across, 6);
+}
+
+TEST_F(DrawingTest, AFinerDeviceGetsLargerSymbols) {
+    AppSettings().EstilSeleccio = 0;
+    LayerRecord* points = AddVector("points", Named({"POINT (100 100)"}));
+    Vector(*points).Symbol.Style = 1;  // square
+    Vector(*points).Symbol.Outline = false;
+    Show(engine::Rectangle(0, 0, 200, 200));
+    selection->Combine(*points, RowsOf(*points, {0}), CombineMode::New);
+    // The same view on a page three times finer than the screen.
+    QImage page(1200, 1200, QImage::Format_ARGB32_Premultiplied);
+    const double screenDotsPerMetre = map->logicalDpiX() / 0.0254;
+    page.setDotsPerMeterX(static_cast<int>(std::lround(3 * screenDotsPerMetre)));
+    page.setDotsPerMeterY(static_cast<int>(std::lround(3 * screenDotsPerMetre)));
+    {
+        QPainter painter(&page);
+        map->OutputMap(painter, QRectF(0, 0, 1200, 1200));
+    }
+    int yellow = 0;
+    for (int y = 550; y < 650; ++y) {
+        for (int x = 550; x < 650; ++x) {
+            yellow += At(page, x, y) == Yellow;
+        }
+    }
+    const int screen = Count(map->Picture(), Yellow, engine::Rectangle(80, 80, 120, 120));
+    EXPECT_GE(yellow, 8 * screen);  // three times as wide and high
 }
 
 TEST_F(DrawingTest, ManyPointsOnOnePixelPaintTheSameAsOne) {

@@ -59,20 +59,20 @@ private:
 class SelectionPainter {
 public:
     SelectionPainter(QPainter& painter, const engine::MapTransform& transform,
-                     const engine::MapLayer& layer, const engine::Symbol& symbol)
+                     const engine::MapLayer& layer, const engine::Symbol& symbol, double scale)
         : painter_(painter), transform_(transform), layer_(layer), type_(layer.Kind()) {
         if (type_ == ShapeType::Point || type_ == ShapeType::MultiPoint) {
-            marker_.emplace(symbol);
+            marker_.emplace(symbol, scale);
             margin_ = static_cast<int>(std::ceil(std::max(std::abs(marker_->Bounds().left()),
                                                           std::abs(marker_->Bounds().right())) +
                                                  std::max(std::abs(marker_->Bounds().top()),
                                                           std::abs(marker_->Bounds().bottom())))) +
                       1;
         } else if (type_ == ShapeType::Line) {
-            line_.emplace(symbol);
+            line_.emplace(symbol, scale);
             margin_ = static_cast<int>(std::ceil(line_->Pen().widthF())) + 1;
         } else {
-            fill_.emplace(symbol);
+            fill_.emplace(symbol, scale);
             margin_ = 1;
         }
         view_ = transform.Extent();
@@ -186,14 +186,17 @@ engine::Symbol SelectionSymbol(const engine::MapLayer& layer, const SelectionSty
 
 void DrawSelectedFeatures(QPainter& painter, const engine::MapTransform& transform,
                           const engine::MapLayer& layer, std::span<const std::uint32_t> rows,
-                          std::optional<std::uint32_t> current, const SelectionStyle& style) {
+                          std::optional<std::uint32_t> current, const SelectionStyle& style,
+                          double symbolScale) {
     if (rows.empty() || !transform.IsValid()) {
         return;
     }
-    SelectionPainter(painter, transform, layer, SelectionSymbol(layer, style, false)).Draw(rows);
+    const double scale = std::isfinite(symbolScale) && symbolScale > 0.0 ? symbolScale : 1.0;
+    SelectionPainter(painter, transform, layer, SelectionSymbol(layer, style, false), scale)
+        .Draw(rows);
     if (current && *current < layer.FeatureCount()) {
         const std::uint32_t row = *current;
-        SelectionPainter(painter, transform, layer, SelectionSymbol(layer, style, true))
+        SelectionPainter(painter, transform, layer, SelectionSymbol(layer, style, true), scale)
             .Draw(std::span<const std::uint32_t>(&row, 1));
     }
 }
@@ -217,7 +220,8 @@ void SelectionDrawing::DrawSelection() {
         return;
     }
     DrawSelectedFeatures(*painter, map->DrawingTransform(), *layer, selection_.RowsView(),
-                         selection_.CurrentElement(), SelectionStyle::FromSettings());
+                         selection_.CurrentElement(), SelectionStyle::FromSettings(),
+                         map->DrawingSymbolScale());
 }
 
 void SelectionDrawing::Redraw() {

@@ -40,10 +40,11 @@ engine::Symbol SelectionSymbol(const engine::MapLayer& layer, const SelectionSty
 
 // Draws the selected rows of `layer` over a map picture, the current element last and in its
 // own colour. Only what lies in view is drawn, in one pass over the rows; points that fall on
-// the same pixel are stamped once.
+// the same pixel are stamped once. `symbolScale` is the device's pixels per screen pixel.
 void DrawSelectedFeatures(QPainter& painter, const engine::MapTransform& transform,
                           const engine::MapLayer& layer, std::span<const std::uint32_t> rows,
-                          std::optional<std::uint32_t> current, const SelectionStyle& style);
+                          std::optional<std::uint32_t> current, const SelectionStyle& style,
+                          double symbolScale = 1.0);
 
 // Keeps the selection drawn on the main map: on top of every full redraw, and again (from the
 // layers' kept pictures, without reading the layers) whenever the selection or its current
