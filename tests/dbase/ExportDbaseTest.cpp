@@ -20,6 +20,7 @@
 #include "mapview/dbase/ExportDbase.h"
 #include "mapview/dbase/clsDBF.h"
 #include "mapview/dbase/clsDBFCreate.h"
+#include "project/ProjectDocument.h"
 
 using namespace korvalen;
 using namespace korvalen::test;
@@ -133,6 +134,7 @@ TEST_F(Export, CutsNamesAndWritesOtherTypesAsText) {
     addField("LONGFIELDNAME2", OFTString, OFSTNone);
     addField("SMALL", OFTInteger, OFSTInt16);
     addField("FLAG", OFTInteger, OFSTBoolean);
+    addField("BIG", OFTInteger64, OFSTNone);
     OGRFeatureH feature = OGR_F_Create(OGR_L_GetLayerDefn(layer));
     OGRGeometryH point = OGR_G_CreateGeometry(wkbPoint);
     OGR_G_SetPoint_2D(point, 0, 1, 2);
@@ -141,6 +143,7 @@ TEST_F(Export, CutsNamesAndWritesOtherTypesAsText) {
     OGR_F_SetFieldString(feature, 1, "second");
     OGR_F_SetFieldInteger(feature, 2, -12);
     OGR_F_SetFieldInteger(feature, 3, 1);
+    OGR_F_SetFieldInteger64(feature, 4, -12345678901234567LL);
     ASSERT_EQ(OGR_L_CreateFeature(layer, feature), OGRERR_NONE);
     OGR_F_Destroy(feature);
     GDALClose(data);
@@ -156,10 +159,13 @@ TEST_F(Export, CutsNamesAndWritesOtherTypesAsText) {
         names.push_back(f.name);
         types.push_back(f.type);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"LONGFIELDN", "LONGFIEL_1", "SMALL", "FLAG"}));
-    EXPECT_EQ(types, (std::vector<std::string>{"String", "String", "String", "String"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"LONGFIELDN", "LONGFIEL_1", "SMALL", "FLAG", "BIG"}));
+    EXPECT_EQ(types,
+              (std::vector<std::string>{"String", "String", "String", "String", "Integer64"}));
     ASSERT_EQ(table.rows.size(), 1u);
-    EXPECT_EQ(table.rows[0], (std::vector<std::string>{"first", "second", "-12", "T"}));
+    EXPECT_EQ(table.rows[0],
+              (std::vector<std::string>{"first", "second", "-12", "T", "-12345678901234567"}));
     clsDBF back;
     ASSERT_TRUE(back.OpenDBF(out));
     EXPECT_EQ(back.Fields()[3].type, 'L');
@@ -178,6 +184,7 @@ TEST(DbaseFieldNames, AreCutAndKeptApart) {
         {{"ABCDEFGHIJ", "ABCDEFGHIJK", "ABCDEFGH_1"}, {"ABCDEFGHIJ", "ABCDEFGH_1", "ABCDEFGH_2"}},
         {{"", ""}, {"FIELD", "FIELD_1"}},
         {{"Població_de_dret"}, {QStringLiteral("Població_d")}},
+        {{"Ωmega", "Σmega"}, {"?mega", "?mega_1"}},
     };
     for (const Case& c : cases) {
         std::vector<engine::FieldInfo> infos;
@@ -333,9 +340,16 @@ TEST_F(Export, ReportsFailuresAndKeepsTheEarlierFile) {
     EXPECT_EQ(ExportDbase(layer.Records(), ui), DbaseExport::Cancelled);
     EXPECT_TRUE(ui.Notices().isEmpty());
 
+    ProjectDocument document;
+    QStringList statuses;
+    QObject::connect(&document, &ProjectDocument::statusMessage,
+                     [&](const QString& text, const QString& key) { statuses << text << key; });
+    EXPECT_EQ(ExportDbase(layer.Records(), document, ui), DbaseExport::Cancelled);
+    EXPECT_TRUE(statuses.isEmpty());
     ui.PushFile(earlier);
-    EXPECT_EQ(ExportDbase(layer.Records(), ui), DbaseExport::Written);
+    EXPECT_EQ(ExportDbase(layer.Records(), document, ui), DbaseExport::Written);
     EXPECT_TRUE(ui.Notices().isEmpty());
+    EXPECT_EQ(statuses, (QStringList{GetText(1717), QStringLiteral("info")}));
     EXPECT_EQ(ReadWithGdal(earlier).rows.size(), 2u);
     WriteBytes(earlier, "earlier contents");
 
@@ -351,15 +365,33 @@ TEST_F(Export, ReportsFailuresAndKeepsTheEarlierFile) {
         QString path;
         engine::Recordset records;
     };
+    // A layer with features but no attribute field.
+    const QString bare = Path(QStringLiteral("bare.gpkg"));
+    GDALDatasetH data = GDALCreate(GDALGetDriverByName("GPKG"), QFile::encodeName(bare).constData(),
+                                   0, 0, 0, GDT_Unknown, nullptr);
+    ASSERT_NE(data, nullptr);
+    OGRLayerH bareLayer = GDALDatasetCreateLayer(data, "bare", nullptr, wkbPoint, nullptr);
+    OGRFeatureH feature = OGR_F_Create(OGR_L_GetLayerDefn(bareLayer));
+    OGRGeometryH point = OGR_G_CreateGeometry(wkbPoint);
+    OGR_F_SetGeometryDirectly(feature, point);
+    ASSERT_EQ(OGR_L_CreateFeature(bareLayer, feature), OGRERR_NONE);
+    OGR_F_Destroy(feature);
+    GDALClose(data);
+    const engine::MapLayer fieldless(bare.toStdString());
+    ASSERT_EQ(fieldless.FeatureCount(), 1u);
+
     const std::vector<Case> cases = {
         {"no record", earlier, layer.RecordsAt({})},
+        {"no field", earlier, fieldless.Records()},
         {"missing folder", Path(QStringLiteral("missing/out.dbf")), layer.Records()},
         {"folder not writable", locked + QStringLiteral("/out.dbf"), layer.Records()},
     };
     for (const Case& c : cases) {
         ui.ClearRecords();
         ui.PushFile(c.path);
-        EXPECT_EQ(ExportDbase(c.records, ui), DbaseExport::Failed) << c.what;
+        statuses.clear();
+        EXPECT_EQ(ExportDbase(c.records, document, ui), DbaseExport::Failed) << c.what;
+        EXPECT_TRUE(statuses.isEmpty()) << c.what;
         EXPECT_EQ(ui.Notices(), QStringList{GetText(1716)}) << c.what;
         EXPECT_FALSE(QFileInfo::exists(locked + QStringLiteral("/out.dbf"))) << c.what;
     }

@@ -101,6 +101,16 @@ TEST_F(Descriptions, GoWithTheirLayerAndFollowAChangedFile) {
     EXPECT_TRUE(descriptions_.Attach(*landuse));
     EXPECT_EQ(descriptions_.Description(*landuse, 3.0), QStringLiteral("Water"));
 
+    // A changed layer whose file names another table gets that table.
+    landuse->dbFile = dir_.filePath(QStringLiteral("single.dbf"));
+    document_.NotifyLayerChanged(*landuse);
+    EXPECT_TRUE(landuse->dbOpened);
+    EXPECT_EQ(descriptions_.Table(*landuse)->FieldCount(), 1);
+    landuse->dbFile.clear();
+    document_.NotifyLayerChanged(*landuse);
+    EXPECT_FALSE(landuse->dbOpened);
+    EXPECT_EQ(descriptions_.Table(*landuse), nullptr);
+
     // A layer's table goes when the layer goes; a later layer at the same address starts bare.
     ASSERT_TRUE(document_.RemoveLayer(*landuse, true));
     LayerRecord* later = Layer(QStringLiteral("later"), QString());

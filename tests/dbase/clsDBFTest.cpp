@@ -244,3 +244,16 @@ TEST_F(DbfReader, FilesThatAreNoTablesStayClosed) {
     EXPECT_FALSE(text.OpenDBF(Path(QStringLiteral("text.dbf"))));
     EXPECT_EQ(text.Problem(), DbfProblem::NotATable);
 }
+
+// Text fields past 255 bytes keep the high byte of their width in the decimals byte.
+TEST_F(DbfReader, ReadsTextFieldsWiderThanAByte) {
+    const std::string text(280, 'w');
+    const QString path = Path(QStringLiteral("wide.dbf"));
+    WriteBytes(path, MakeDbf({{"NOTE", 'C', 300, 1}, {"CODE", 'N', 3, 0}}, {{text, "5"}}));
+    clsDBF table;
+    ASSERT_TRUE(table.OpenDBF(path)) << table.Message().toStdString();
+    ASSERT_EQ(table.FieldCount(), 2);
+    EXPECT_EQ(table.Fields()[0].width, 300);
+    EXPECT_EQ(table.Text(0, 0), QString::fromStdString(text));
+    EXPECT_EQ(table.Number(0, 1), 5.0);
+}

@@ -5,18 +5,31 @@
 #include "engine/FieldValue.h"
 #include "engine/Recordset.h"
 #include "engine/TableDesc.h"
+#include "engine/Windows1252.h"
 #include "foundation/Texts.h"
 #include "foundation/UserInteraction.h"
 #include "mapview/dbase/clsDBFCreate.h"
+#include "project/ProjectDocument.h"
 
 namespace korvalen {
 
 namespace {
 
 constexpr int kNameLength = 10;
+constexpr int kWideWholeNumber = 18;
 
 bool Taken(const QStringList& names, const QString& name) {
     return names.contains(name, Qt::CaseInsensitive);
+}
+
+// The name as the table stores it: characters Windows-1252 lacks become "?", so that names
+// told apart here stay apart in the file.
+QString StoredName(const std::string& utf8) {
+    QString name;
+    for (const char32_t c : QString::fromStdString(utf8).toUcs4()) {
+        name.append(engine::ToWindows1252(c) ? QString::fromUcs4(&c, 1) : QStringLiteral("?"));
+    }
+    return name;
 }
 
 }  // namespace
@@ -24,7 +37,7 @@ bool Taken(const QStringList& names, const QString& name) {
 QStringList DbaseFieldNames(const engine::TableDesc& fields) {
     QStringList names;
     for (int i = 0; i < fields.FieldCount(); ++i) {
-        const QString full = QString::fromStdString(fields.FieldName(i));
+        const QString full = StoredName(fields.FieldName(i));
         QString name = full.left(kNameLength);
         if (name.isEmpty()) {
             name = QStringLiteral("FIELD");
@@ -68,9 +81,19 @@ bool WriteDbase(const engine::Recordset& records, const QString& path) {
     }
     const engine::TableDesc fields = records.TableDesc();
     const QStringList names = DbaseFieldNames(fields);
+    // A dBase table holds at least one field.
+    if (fields.FieldCount() == 0) {
+        return false;
+    }
     for (int i = 0; i < fields.FieldCount(); ++i) {
         const int type = DbaseTypeOf(fields.FieldType(i));
-        if (!table.AddField(names[i], type, fields.FieldLength(i), fields.FieldPrecision(i))) {
+        int size = fields.FieldLength(i);
+        if (type == DbfLong && size <= 0) {
+            // Sources without widths may hold 64-bit whole numbers; 18 digits is the widest
+            // whole-number field GDAL still reads as one.
+            size = kWideWholeNumber;
+        }
+        if (!table.AddField(names[i], type, size, fields.FieldPrecision(i))) {
             return false;
         }
     }
@@ -99,6 +122,15 @@ DbaseExport ExportDbase(const engine::Recordset& records, UserInteraction& ui,
         return DbaseExport::Failed;
     }
     return DbaseExport::Written;
+}
+
+DbaseExport ExportDbase(const engine::Recordset& records, ProjectDocument& document,
+                        UserInteraction& ui, const QString& initialPath) {
+    const DbaseExport result = ExportDbase(records, ui, initialPath);
+    if (result == DbaseExport::Written) {
+        emit document.statusMessage(GetText(1717), QStringLiteral("info"));
+    }
+    return result;
 }
 
 }  // namespace korvalen

@@ -17,6 +17,13 @@ RasterDescriptions::RasterDescriptions(ProjectDocument& document, QObject* paren
             Attach(*record);
         }
     });
+    // A settings dialog that names another table tells the document the layer changed.
+    connect(&document, &ProjectDocument::layerChanged, this, [this](LayerRecord* record) {
+        const clsDBF* table = record != nullptr ? Table(*record) : nullptr;
+        if (record != nullptr && (table != nullptr ? table->file() : QString()) != record->dbFile) {
+            Attach(*record);
+        }
+    });
     connect(&document, &ProjectDocument::layerRemoving, this, &RasterDescriptions::Forget);
     connect(&document, &ProjectDocument::projectClosed, this, [this] { tables_.clear(); });
 }

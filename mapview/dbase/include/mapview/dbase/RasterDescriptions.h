@@ -18,7 +18,8 @@ struct LayerRecord;
 //
 // The tables open when a project has loaded and stay open while their layer is in the
 // document; a layer's `dbOpened` tells whether its table opened (a project saves the table's
-// name only then). `Attach` opens a layer's table again after its `dbFile` changed.
+// name only then). A layer whose `dbFile` no longer names its open table when the document
+// reports it changed (`layerChanged`) gets the new table; `Attach` does so at once.
 class RasterDescriptions : public QObject {
     Q_OBJECT
 
