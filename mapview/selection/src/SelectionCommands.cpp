@@ -1,7 +1,6 @@
 #include "mapview/selection/SelectionCommands.h"
 
 #include "foundation/CommandRegistry.h"
-#include "foundation/Texts.h"
 #include "mapview/dbase/ExportDbase.h"
 #include "mapview/selection/SelectionModel.h"
 
@@ -15,11 +14,7 @@ void RegisterSelectionCommands(CommandRegistry& registry, SelectionModel& select
     registry.Register(QStringLiteral("selall"), [model] { model->SelectAll(); });
     registry.Register(
         QStringLiteral("dbase"),
-        [model, asker] {
-            if (ExportDbase(model->Records(), *asker) == DbaseExport::Written) {
-                emit model->statusMessage(GetText(1717), QStringLiteral("info"));
-            }
-        },
+        [model, asker] { ExportDbase(model->Records(), model->Document(), *asker); },
         [model] { return !model->Empty(); });
 }
 
