@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -90,6 +91,27 @@ TEST_F(SelectionTest, ARowOfAnotherLayerNeverJoinsTheSet) {
     selection->Replace(*points, RowsOf(*points, {4, 3}));
     EXPECT_EQ(selection->Layer(), points);
     EXPECT_EQ(selection->Rows(), (Rows{4, 3}));
+}
+
+TEST_F(SelectionTest, FeatureIdsThatAreNotRowsAreLookedUp) {
+    const QString path = dir.filePath(QStringLiteral("ids.geojson"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"type": "FeatureCollection", "features": [
+        {"type": "Feature", "id": 30, "properties": {}, "geometry": {"type": "Point", "coordinates": [0, 0]}},
+        {"type": "Feature", "id": 10, "properties": {}, "geometry": {"type": "Point", "coordinates": [1, 0]}},
+        {"type": "Feature", "id": 1, "properties": {}, "geometry": {"type": "Point", "coordinates": [2, 0]}}]})");
+    file.close();
+    auto layer = std::make_unique<engine::MapLayer>(path.toStdString());
+    ASSERT_TRUE(layer->Valid());
+    ASSERT_EQ(layer->FeatureIdOf(0), 30);
+    LayerRecord* record = document->AddLayer(std::move(layer));
+    selection->Combine(*record, RowsOf(*record, {1}), CombineMode::New);  // id 10
+    EXPECT_TRUE(selection->Contains(10));
+    EXPECT_FALSE(selection->Contains(1));  // row 1, but the feature with id 1 is row 2
+    EXPECT_FALSE(selection->Contains(30));
+    EXPECT_FALSE(selection->Contains(-1));
+    EXPECT_EQ(selection->FirstSelectedRecord()->FeatureId(), 10);
 }
 
 TEST_F(SelectionTest, SelectAllTakesOnlyTheActiveLayer) {
