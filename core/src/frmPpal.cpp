@@ -43,6 +43,9 @@
 #include "mapview/Scale.h"
 #include "mapview/clsZooms.h"
 #include "mapview/dbase/RasterDescriptions.h"
+#include "mapview/selection/FeatureSearch.h"
+#include "mapview/selection/SelectionDrawing.h"
+#include "mapview/selection/SelectionModel.h"
 #include "project/ProjectDocument.h"
 #include "project/grdGestor.h"
 #include "project/properties/PropertiesCommands.h"
@@ -143,6 +146,7 @@ frmPpal::frmPpal(QWidget* parent)
     BuildStatusBar();
     WireMaps();
     WireProject();
+    WireSelection();
     RegisterCommands();
     EnableProjectCommands(false);
     tools_->SetTool(ToolArrow);
@@ -179,6 +183,9 @@ frmPpal::~frmPpal() {
         qApp->removeEventFilter(this);
     }
     ReleaseProject();
+    selectionDrawing_.reset();
+    featureSearch_.reset();
+    selection_.reset();
     tools_.reset();
 }
 

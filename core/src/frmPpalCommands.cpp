@@ -151,7 +151,6 @@ void frmPpal::RegisterSelectionCommands() {
         c.Register(key, [this, key] { SelectionModeCommand(key); });
     }
     c.Register(QStringLiteral("hotlink"), [this] { HotlinkCommand(); });
-    c.Register(QStringLiteral("dbase"), [this] { DbaseCommand(); });
     c.Register(QStringLiteral("tip"), [this] { TipCommand(); });
 }
 
@@ -175,18 +174,11 @@ void frmPpal::RegisterToolsCommands() {
 void frmPpal::RegisterUnbuiltCommands() {
     CommandRegistry& c = commands_;
     const auto notAvailable = [this] { NotAvailable(); };
-    for (const char* key : {"print", "ecw", "restore", "find", "selbylayer", "options"}) {
+    for (const char* key : {"print", "ecw", "find", "selbylayer", "options"}) {
         c.Register(QString::fromLatin1(key), notAvailable);
     }
     c.Register(QStringLiteral("table"), [this] {
         if (ActiveLayerIsVector()) {
-            NotAvailable();
-        }
-    });
-    c.Register(QStringLiteral("selall"), [this] {
-        if (document_->ActiveLayer() == nullptr) {
-            Notice(GetText(1711));
-        } else {
             NotAvailable();
         }
     });
@@ -391,16 +383,6 @@ void frmPpal::Import71Command() {
         Notice(GetText(1706, e00));
     }
     QApplication::restoreOverrideCursor();
-}
-
-void frmPpal::DbaseCommand() {
-    const QString file = SaveFileDialog(GetText(1715), Filter(1714, " (*.dbf)|*.dbf"), QString(),
-                                        QStringLiteral("dbf"));
-    if (file.isEmpty()) {
-        return;
-    }
-    // Writing the selection belongs to the dBase export, which is not there yet.
-    NotAvailable();
 }
 
 QString frmPpal::HelpFile(const QString& programFolder, int language) {

@@ -87,20 +87,23 @@ TEST_F(ShellTest, UnknownKeysAreNotAvailable) {
 }
 
 TEST_F(ShellTest, LaterFeaturesRegisterTheirOwnCommands) {
-    for (const char* key : {"print", "find", "options", "ecw", "selbylayer", "restore"}) {
+    for (const char* key : {"print", "find", "options", "ecw", "selbylayer"}) {
         window->RunCommand(QString::fromLatin1(key));
     }
-    EXPECT_EQ(notAvailable, 6);
+    EXPECT_EQ(notAvailable, 5);
     int printed = 0;
     window->Commands().Register(QStringLiteral("print"), [&] { ++printed; });
     window->RunCommand(QStringLiteral("print"));
     EXPECT_EQ(printed, 1);
-    EXPECT_EQ(notAvailable, 6);
+    EXPECT_EQ(notAvailable, 5);
+    // The selection registers its own: clearing nothing is no notice.
+    window->RunCommand(QStringLiteral("restore"));
+    EXPECT_EQ(notAvailable, 5);
     // Commands that need an active layer do nothing without one.
     for (const char* key : {"properties", "layers", "labels", "table", "visible"}) {
         window->RunCommand(QString::fromLatin1(key));
     }
-    EXPECT_EQ(notAvailable, 6);
+    EXPECT_EQ(notAvailable, 5);
     EXPECT_TRUE(notices.isEmpty());
 }
 
@@ -266,13 +269,14 @@ TEST_F(ShellTest, SelectionMessage) {
 }
 
 TEST_F(ShellTest, DbaseExportAsksForTheFileFirst) {
-    fileAnswer = dir.filePath(QStringLiteral("out"));
-    window->RunCommand(QStringLiteral("dbase"));
-    EXPECT_EQ(notAvailable, 1);
     fileAnswer.clear();  // cancelled: no message at all
     window->RunCommand(QStringLiteral("dbase"));
-    EXPECT_EQ(notAvailable, 1);
     EXPECT_TRUE(notices.isEmpty());
+    // Nothing selected: nothing to write.
+    fileAnswer = dir.filePath(QStringLiteral("out"));
+    window->RunCommand(QStringLiteral("dbase"));
+    EXPECT_EQ(notices, QStringList{GetText(1716)});
+    EXPECT_EQ(notAvailable, 0);
 }
 
 TEST_F(ShellTest, RetranslateBarsSwitchesEveryText) {

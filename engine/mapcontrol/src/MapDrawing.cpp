@@ -345,6 +345,10 @@ const MapTransform& Map::DrawingTransform() const {
     return drawingContext_ != nullptr ? drawingContext_->Transform : screenTransform_;
 }
 
+double Map::DrawingSymbolScale() const {
+    return drawingContext_ != nullptr ? drawingContext_->SymbolScale : 1.0;
+}
+
 void Map::DrawShape(const Shape& shape, const Symbol& symbol) {
     if (drawingContext_ != nullptr) {
         DrawShapeWith(*drawingContext_, shape, symbol);

@@ -151,6 +151,9 @@ public:
     QPainter* DrawingPainter() const;
     /// The transform of the drawing in progress, else the screen's.
     const MapTransform& DrawingTransform() const;
+    /// The device's pixels per 96-dpi screen pixel for symbol sizes in the drawing in progress
+    /// (a printed page's is above 1), else 1.
+    double DrawingSymbolScale() const;
 
     std::optional<Rectangle> TrackRectangle();
     std::optional<Ellipse> TrackCircle();
