@@ -21,7 +21,15 @@ public:
 
     /// Calls `visit(item)` for every item whose box may intersect the query box.
     template <class Visit>
-    void Search(double minX, double minY, double maxX, double maxY, Visit&& visit) const;
+    void Search(double minX, double minY, double maxX, double maxY, Visit&& visit) const {
+        SearchUntil(minX, minY, maxX, maxY, [&](std::uint32_t item) {
+            visit(item);
+            return false;
+        });
+    }
+    /// The same, stopping as soon as `visit(item)` answers true; true when it did.
+    template <class Visit>
+    bool SearchUntil(double minX, double minY, double maxX, double maxY, Visit&& visit) const;
 
     std::size_t MemoryBytes() const {
         return boxes_.capacity() * sizeof(float) + indices_.capacity() * sizeof(std::uint32_t) +
@@ -37,9 +45,10 @@ private:
 };
 
 template <class Visit>
-void PackedRTree::Search(double minX, double minY, double maxX, double maxY, Visit&& visit) const {
+bool PackedRTree::SearchUntil(double minX, double minY, double maxX, double maxY,
+                              Visit&& visit) const {
     if (itemCount_ == 0) {
-        return;
+        return false;
     }
     std::vector<std::size_t> stack;
     std::size_t node = levelEnds_.back() - 1;  // the root
@@ -53,14 +62,16 @@ void PackedRTree::Search(double minX, double minY, double maxX, double maxY, Vis
                 continue;
             }
             if (pos < itemCount_) {
-                visit(indices_[pos]);
+                if (visit(indices_[pos])) {
+                    return true;
+                }
             } else {
                 stack.push_back(indices_[pos]);
                 levels.push_back(level - 1);
             }
         }
         if (stack.empty()) {
-            break;
+            return false;
         }
         node = stack.back();
         stack.pop_back();

@@ -1,0 +1,226 @@
+#include "engine/SpatialJoin.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <memory>
+
+#include "LayerData.h"
+#include "ShapeTester.h"
+#include "engine/MapLayer.h"
+
+namespace engine {
+
+namespace detail {
+
+struct LayerAccess {
+    static const LayerData* Data(const MapLayer& layer) { return layer.data_.get(); }
+};
+
+}  // namespace detail
+
+namespace {
+
+using detail::GeometryPtr;
+using detail::GeosContext;
+using detail::LayerData;
+using detail::PackedRTree;
+using detail::ShapeTester;
+
+/// Target features handled between two questions to the progress object.
+constexpr std::size_t kProgressStep = 4096;
+
+bool KnownMethod(int method) {
+    return method == 0 || method == 2 || method == 6 || method == 8 || method == 9 || method == 12;
+}
+
+/// The features a join starts from: their spatial index (the layer's own when they are the
+/// whole layer) and their prepared GEOS forms, made when first needed and kept, since a source
+/// feature is usually near several targets. Point features are cheap to remake and many, so
+/// they are not kept.
+class Sources {
+public:
+    Sources(const GeosContext& ctx, const LayerData& data, std::vector<std::uint32_t> rows)
+        : ctx_(ctx), data_(data), rows_(std::move(rows)) {
+        const std::size_t count = data_.Count();
+        std::erase_if(rows_, [count](std::uint32_t row) { return row >= count; });
+        std::sort(rows_.begin(), rows_.end());
+        rows_.erase(std::unique(rows_.begin(), rows_.end()), rows_.end());
+        whole_ = rows_.size() == count;
+        if (whole_) {
+            extent_ = data_.extent;
+        } else {
+            std::vector<PackedRTree::Box> boxes;
+            boxes.reserve(rows_.size());
+            for (std::uint32_t row : rows_) {
+                const Rectangle r = data_.geometry.FeatureExtent(row);
+                boxes.push_back({r.Left, r.Bottom, r.Right, r.Top});
+                if (!r.IsEmpty() && std::isfinite(r.Left) && std::isfinite(r.Top)) {
+                    extent_.Include(r);
+                }
+            }
+            own_.Build(boxes);
+        }
+        if (data_.geometry.Type() != ShapeType::Point) {
+            testers_.resize(count);
+        }
+    }
+
+    bool Empty() const { return rows_.empty() || extent_.IsEmpty(); }
+    const Rectangle& Extent() const { return extent_; }
+    ShapeType Kind() const { return data_.geometry.Type(); }
+
+    /// True when `related(row)` answers true for a source feature whose box meets `box`.
+    template <class Related>
+    bool Any(const Rectangle& box, Related&& related) const {
+        if (whole_) {
+            return data_.index.SearchUntil(box.Left, box.Bottom, box.Right, box.Top, related);
+        }
+        return own_.SearchUntil(box.Left, box.Bottom, box.Right, box.Top,
+                                [&](std::uint32_t item) { return related(rows_[item]); });
+    }
+
+    FeatureView Feature(std::uint32_t row) const { return data_.geometry.Feature(row); }
+
+    /// The source feature prepared as a search shape; null when it has no GEOS form (a search
+    /// by it would have failed).
+    const ShapeTester* Tester(std::uint32_t row) const {
+        if (testers_.empty()) {
+            scratch_ = Make(row);
+            return scratch_.get();
+        }
+        auto& slot = testers_[row];
+        if (!slot.made) {
+            slot.tester = Make(row);
+            slot.made = true;
+        }
+        return slot.tester.get();
+    }
+
+private:
+    struct Slot {
+        std::unique_ptr<ShapeTester> tester;
+        bool made = false;
+    };
+
+    std::unique_ptr<ShapeTester> Make(std::uint32_t row) const {
+        GeometryPtr g = detail::ToGeos(ctx_, data_.geometry.Feature(row));
+        return g ? std::make_unique<ShapeTester>(ctx_, std::move(g)) : nullptr;
+    }
+
+    const GeosContext& ctx_;
+    const LayerData& data_;
+    std::vector<std::uint32_t> rows_;
+    bool whole_ = false;
+    PackedRTree own_;
+    Rectangle extent_ = Rectangle::Nothing();
+    mutable std::vector<Slot> testers_;
+    mutable std::unique_ptr<ShapeTester> scratch_;
+};
+
+/// One target feature against the sources near it, with the tests of the searches by one shape.
+class TargetTest {
+public:
+    TargetTest(const GeosContext& ctx, const Sources& sources, ShapeType targetKind,
+               const JoinRelation& relation)
+        : ctx_(ctx), sources_(sources), targetKind_(targetKind), relation_(relation) {
+        if (relation.distance) {
+            distance_ = std::max(*relation.distance, 0.0);
+            pointToPoint_ = sources.Kind() == ShapeType::Point && targetKind == ShapeType::Point;
+        }
+        method_ = static_cast<SearchMethod>(relation.method);
+    }
+
+    bool Related(const FeatureView& target) const {
+        if (target.IsNull()) {
+            return false;
+        }
+        const Rectangle extent = target.Extent();
+        if (extent.IsEmpty()) {
+            return false;
+        }
+        const Rectangle box(extent.Left - distance_, extent.Bottom - distance_,
+                            extent.Right + distance_, extent.Top + distance_);
+        if (!box.Intersects(sources_.Extent())) {
+            return false;
+        }
+        GeometryPtr geometry(nullptr, detail::GeometryDeleter{ctx_.Handle()});
+        bool converted = false;
+        return sources_.Any(box, [&](std::uint32_t row) {
+            const FeatureView source = sources_.Feature(row);
+            if (!relation_.distance && method_ == SearchMethod::ExtentOverlap) {
+                return source.Extent().Intersects(extent);
+            }
+            if (pointToPoint_) {
+                const auto s = source.Part(0);
+                const auto t = target.Part(0);
+                return std::hypot(t[0] - s[0], t[1] - s[1]) <= distance_;
+            }
+            if (!converted) {
+                geometry = detail::ToGeos(ctx_, target);
+                converted = true;
+            }
+            const ShapeTester* tester = geometry ? sources_.Tester(row) : nullptr;
+            if (tester == nullptr) {
+                return false;
+            }
+            return relation_.distance ? tester->WithinDistance(geometry.get(), distance_)
+                                      : tester->Matches(method_, targetKind_, geometry.get());
+        });
+    }
+
+private:
+    const GeosContext& ctx_;
+    const Sources& sources_;
+    ShapeType targetKind_;
+    const JoinRelation& relation_;
+    SearchMethod method_ = SearchMethod::Intersect;
+    double distance_ = 0.0;
+    bool pointToPoint_ = false;
+};
+
+}  // namespace
+
+JoinResult SpatialJoin(const MapLayer& target, const MapLayer& source,
+                       const std::vector<std::uint32_t>& sourceRows, const JoinRelation& relation,
+                       JoinProgress* progress) {
+    JoinResult result;
+    const LayerData* targetData = detail::LayerAccess::Data(target);
+    const LayerData* sourceData = detail::LayerAccess::Data(source);
+    if (relation.distance ? std::isnan(*relation.distance) : !KnownMethod(relation.method)) {
+        result.valid = false;
+        return result;
+    }
+    if (targetData == nullptr || sourceData == nullptr) {
+        return result;
+    }
+    try {
+        GeosContext ctx;
+        const Sources sources(ctx, *sourceData, sourceRows);
+        if (sources.Empty()) {
+            return result;
+        }
+        const TargetTest test(ctx, sources, targetData->geometry.Type(), relation);
+        const std::size_t total = targetData->Count();
+        for (std::size_t row = 0; row < total; ++row) {
+            if (row % kProgressStep == 0 && progress != nullptr &&
+                !progress->Continue(row, total)) {
+                result.complete = false;
+                return result;
+            }
+            const auto r = static_cast<std::uint32_t>(row);
+            if (test.Related(targetData->geometry.Feature(r))) {
+                result.rows.push_back(r);
+            }
+        }
+        if (progress != nullptr) {
+            progress->Continue(total, total);
+        }
+    } catch (const std::exception&) {
+        // Out of memory inside GEOS: what was found so far stands.
+        result.complete = false;
+    }
+    return result;
+}
+
+}  // namespace engine
