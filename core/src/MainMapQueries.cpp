@@ -2,6 +2,7 @@
 
 #include "engine/ImageLayer.h"
 #include "engine/MapLayer.h"
+#include "mapview/selection/SelectionModel.h"
 #include "project/AddLayers.h"
 #include "project/LayerSettings.h"
 #include "project/ProjectDocument.h"
@@ -21,7 +22,7 @@ std::optional<QString> MainMapQueries::RasterValueAt(const engine::Point& point)
 }
 
 std::optional<engine::Rectangle> MainMapQueries::SelectionExtent() {
-    return std::nullopt;  // nothing can be selected yet
+    return selection_ != nullptr ? selection_->SelectionExtent() : std::nullopt;
 }
 
 std::unique_ptr<engine::Layer> MainMapQueries::OverviewLayerFor(const QString& name) {

@@ -42,6 +42,9 @@
 #include "mapview/MapViewQueries.h"
 #include "mapview/Scale.h"
 #include "mapview/clsZooms.h"
+#include "mapview/selection/FeatureSearch.h"
+#include "mapview/selection/SelectionDrawing.h"
+#include "mapview/selection/SelectionModel.h"
 #include "project/ProjectDocument.h"
 #include "project/grdGestor.h"
 
@@ -139,6 +142,7 @@ frmPpal::frmPpal(QWidget* parent)
     BuildStatusBar();
     WireMaps();
     WireProject();
+    WireSelection();
     RegisterCommands();
     EnableProjectCommands(false);
     tools_->SetTool(ToolArrow);
@@ -175,6 +179,9 @@ frmPpal::~frmPpal() {
         qApp->removeEventFilter(this);
     }
     ReleaseProject();
+    selectionDrawing_.reset();
+    featureSearch_.reset();
+    selection_.reset();
     tools_.reset();
 }
 

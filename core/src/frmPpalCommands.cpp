@@ -164,7 +164,7 @@ void frmPpal::RegisterUnbuiltCommands() {
     CommandRegistry& c = commands_;
     const auto notAvailable = [this] { NotAvailable(); };
     for (const char* key :
-         {"print", "ecw", "properties", "layers", "restore", "find", "selbylayer", "options"}) {
+         {"print", "ecw", "properties", "layers", "find", "selbylayer", "options"}) {
         c.Register(QString::fromLatin1(key), notAvailable);
     }
     c.Register(QStringLiteral("properties"), [this] {
@@ -184,13 +184,6 @@ void frmPpal::RegisterUnbuiltCommands() {
             }
         });
     }
-    c.Register(QStringLiteral("selall"), [this] {
-        if (document_->ActiveLayer() == nullptr) {
-            Notice(GetText(1711));
-        } else {
-            NotAvailable();
-        }
-    });
 }
 
 void frmPpal::AskProjectName() {

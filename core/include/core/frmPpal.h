@@ -33,6 +33,9 @@ class Map;
 namespace korvalen {
 
 class clsZooms;
+class FeatureSearch;
+class SelectionDrawing;
+class SelectionModel;
 class MapController;
 class MapViewQueries;
 class clsSplitter;
@@ -125,6 +128,8 @@ public:
     QWidget* LayerManager() const { return grdGestor_; }
     QComboBox* ScaleBox() const { return cboEscala_; }
     MapController& Tools() const { return *tools_; }
+    // The selection and the searches of the selection and hyperlink tools.
+    SelectionModel& Selection() const { return *selection_; }
     // The open project.
     ProjectDocument& Document() const { return *document_; }
     clsZooms& Zooms() const;
@@ -159,6 +164,7 @@ private:
     void FitScaleBand();
     void WireMaps();
     void WireProject();
+    void WireSelection();
     void OnZoomsRefresh();
     void PlaceStatusControls();
     void ApplyLayout(const LayoutResult& layout);
@@ -245,6 +251,9 @@ private:
     QPushButton* btnCancel_ = nullptr;
     std::unique_ptr<MapViewQueries> mapQueries_;
     std::unique_ptr<MapController> tools_;
+    std::unique_ptr<SelectionModel> selection_;
+    std::unique_ptr<FeatureSearch> featureSearch_;
+    std::unique_ptr<SelectionDrawing> selectionDrawing_;
     std::unique_ptr<clsSplitter> cSplitV_;
     int splitLeft_ = 2200;
     bool progressShown_ = false;
