@@ -27,8 +27,12 @@ using detail::LayerData;
 using detail::PackedRTree;
 using detail::ShapeTester;
 
-/// Target features handled between two questions to the progress object.
-constexpr std::size_t kProgressStep = 4096;
+/// Target features handled between two questions to the progress object: about two hundred
+/// questions in all, so that a bar moves on small layers of heavy features too, and never more
+/// than a few thousand features between two.
+std::size_t ProgressStep(std::size_t total) {
+    return std::clamp<std::size_t>(total / 200, 1, 4096);
+}
 
 bool KnownMethod(int method) {
     return method == 0 || method == 2 || method == 6 || method == 8 || method == 9 || method == 12;
@@ -202,9 +206,9 @@ JoinResult SpatialJoin(const MapLayer& target, const MapLayer& source,
         }
         const TargetTest test(ctx, sources, targetData->geometry.Type(), relation);
         const std::size_t total = targetData->Count();
+        const std::size_t step = ProgressStep(total);
         for (std::size_t row = 0; row < total; ++row) {
-            if (row % kProgressStep == 0 && progress != nullptr &&
-                !progress->Continue(row, total)) {
+            if (row % step == 0 && progress != nullptr && !progress->Continue(row, total)) {
                 result.complete = false;
                 return result;
             }

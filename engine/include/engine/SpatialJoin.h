@@ -38,7 +38,7 @@ struct JoinResult {
 /// `target.SearchShape(feature shape, method, "")` (or `SearchByDistance`) over every source
 /// feature, pair for pair the same tests, but run as one join: each target feature is tested
 /// against the source features near it until one relates, so that a target found once is not
-/// tested again. `progress` (may be null) is asked every few thousand target features.
+/// tested again. `progress` (may be null) is asked about two hundred times along the way.
 JoinResult SpatialJoin(const MapLayer& target, const MapLayer& source,
                        const std::vector<std::uint32_t>& sourceRows, const JoinRelation& relation,
                        JoinProgress* progress = nullptr);
