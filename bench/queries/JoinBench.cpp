@@ -39,6 +39,8 @@ GEOSGeometry* ToGeos(GEOSContextHandle_t h, const engine::FeatureView& f) {
     }
 }
 
+}  // namespace
+
 struct PlainJoin {
     GEOSContextHandle_t h;
     std::vector<GEOSGeometry*> targets;
@@ -85,11 +87,12 @@ std::size_t PlainGeosJoin(const engine::MapLayer& target, const engine::MapLayer
                 if (query->join->found[r] != 0) {
                     return;
                 }
-                const bool hit = query->join->relation->distance
-                                     ? GEOSPreparedDistanceWithin_r(query->join->h, query->prepared,
-                                                                    query->join->targets[r], query->d) == 1
-                                     : GEOSPreparedIntersects_r(query->join->h, query->prepared,
-                                                                query->join->targets[r]) == 1;
+                const bool hit =
+                    query->join->relation->distance
+                        ? GEOSPreparedDistanceWithin_r(query->join->h, query->prepared,
+                                                       query->join->targets[r], query->d) == 1
+                        : GEOSPreparedIntersects_r(query->join->h, query->prepared,
+                                                   query->join->targets[r]) == 1;
                 query->join->found[r] = hit ? 1 : 0;
             },
             &q);
@@ -111,30 +114,16 @@ std::size_t PlainGeosJoin(const engine::MapLayer& target, const engine::MapLayer
     return count;
 }
 
-void CompareJoin(const char* label, const engine::MapLayer& target, const engine::MapLayer& source,
-                 const engine::JoinRelation& relation) {
-    std::vector<std::uint32_t> rows(source.FeatureCount());
-    for (std::uint32_t i = 0; i < rows.size(); ++i) {
-        rows[i] = i;
-    }
+void CompareJoin(const char* label, const engine::MapLayer& destination,
+                 const engine::MapLayer& origin, const engine::JoinRelation& relation,
+                 const SpatialQuery& query) {
     std::size_t ours = 0, plain = 0;
-    const double oursSeconds = bench::Best(
-        1, [&] { ours = engine::SpatialJoin(target, source, rows, relation).rows.size(); });
+    const double oursSeconds = bench::Best(1, [&] { ours = query(destination, origin, relation); });
     const double plainSeconds =
-        bench::Best(1, [&] { plain = PlainGeosJoin(target, source, relation); });
-    std::printf("%-46s join %7.2f s  plain GEOS join %7.2f s  ratio %5.2f  found %zu / %zu%s\n",
+        bench::Best(1, [&] { plain = PlainGeosJoin(destination, origin, relation); });
+    std::printf("%-44s query %6.2f s  plain GEOS join %6.2f s  ratio %5.2f  found %zu / %zu%s\n",
                 label, oursSeconds, plainSeconds, oursSeconds / plainSeconds, ours, plain,
                 ours == plain ? "" : "  MISMATCH");
-}
-
-}  // namespace
-
-void RunJoins(const Layers& layers) {
-    std::printf("Spatial queries (every origin feature, result not yet in the selection):\n");
-    CompareJoin("polygons that intersect with the lines", *layers.polygons, *layers.lines, {6, {}});
-    CompareJoin("polygons that intersect with the points", *layers.polygons, *layers.points,
-                {6, {}});
-    CompareJoin("points within 500 m of the lines", *layers.points, *layers.lines, {0, 500.0});
 }
 
 }  // namespace queriesbench

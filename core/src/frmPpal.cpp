@@ -422,6 +422,25 @@ void frmPpal::ShowProgress(int min, int max) {
     QApplication::processEvents();
 }
 
+void frmPpal::BeginProgress(int maximum) {
+    SetBusy(true);
+    ShowProgress(0, maximum);
+}
+
+void frmPpal::StepProgress(int value, const QString& message) {
+    SetProgress(value);
+    ShowStatusMessage(message, QStringLiteral("info"));
+}
+
+bool frmPpal::CancelRequested() const {
+    return Session().CancelRequested;
+}
+
+void frmPpal::EndProgress() {
+    ShowProgress(0, 0);
+    SetBusy(false);
+}
+
 void frmPpal::SetProgress(int value) {
     pbPpal_->setValue(std::clamp(value, pbPpal_->minimum(), pbPpal_->maximum()));
 }

@@ -27,6 +27,7 @@
 #include "mapview/MapController.h"
 #include "mapview/MapTools.h"
 #include "mapview/clsZooms.h"
+#include "mapview/queries/QueryCommands.h"
 #include "project/AddLayers.h"
 #include "project/LayerCommands.h"
 #include "project/Project.h"
@@ -88,6 +89,7 @@ void frmPpal::RegisterCommands() {
     RegisterSelectionCommands();
     RegisterToolsCommands();
     RegisterUnbuiltCommands();
+    RegisterQueryCommands(commands_, *document_, *selection_, interaction_, *this, this);
 }
 
 // The keys from "new" to "import71" that are not the project's own: the
@@ -163,8 +165,7 @@ void frmPpal::RegisterToolsCommands() {
 void frmPpal::RegisterUnbuiltCommands() {
     CommandRegistry& c = commands_;
     const auto notAvailable = [this] { NotAvailable(); };
-    for (const char* key :
-         {"print", "ecw", "properties", "layers", "find", "selbylayer", "options"}) {
+    for (const char* key : {"print", "ecw", "properties", "layers", "options"}) {
         c.Register(QString::fromLatin1(key), notAvailable);
     }
     c.Register(QStringLiteral("properties"), [this] {
