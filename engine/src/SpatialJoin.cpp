@@ -38,6 +38,72 @@ bool KnownMethod(int method) {
     return method == 0 || method == 2 || method == 6 || method == 8 || method == 9 || method == 12;
 }
 
+// GEOS's distance from a point to a segment (algorithm::Distance::pointToSegment), step for
+// step, so that a point's distance to a line measured here is the one GEOS measures.
+double PointToSegment(double px, double py, double ax, double ay, double bx, double by) {
+    if (ax == bx && ay == by) {
+        return std::sqrt((px - ax) * (px - ax) + (py - ay) * (py - ay));
+    }
+    const double len2 = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
+    const double r = ((px - ax) * (bx - ax) + (py - ay) * (by - ay)) / len2;
+    if (r <= 0.0) {
+        return std::sqrt((px - ax) * (px - ax) + (py - ay) * (py - ay));
+    }
+    if (r >= 1.0) {
+        return std::sqrt((px - bx) * (px - bx) + (py - by) * (py - by));
+    }
+    const double s = ((ay - py) * (bx - ax) - (ax - px) * (by - ay)) / len2;
+    return std::fabs(s) * std::sqrt(len2);
+}
+
+// GEOS's distance between a point and an envelope (geom::Envelope::distance).
+double PointToBox(double px, double py, const Rectangle& box) {
+    if (box.Contains({px, py})) {
+        return 0.0;
+    }
+    double dx = 0.0, dy = 0.0;
+    if (box.Right < px) {
+        dx = px - box.Right;
+    } else if (box.Left > px) {
+        dx = box.Left - px;
+    }
+    if (box.Top < py) {
+        dy = py - box.Top;
+    } else if (box.Bottom > py) {
+        dy = box.Bottom - py;
+    }
+    if (dx == 0.0) {
+        return dy;
+    }
+    if (dy == 0.0) {
+        return dx;
+    }
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// What GEOS's prepared distance test answers for a point and a stored line: its envelope
+// first, then segment after segment until one lies within the distance (a part of one vertex
+// counts as a point, as the line GEOS is given repeats it).
+bool PointNearLine(double px, double py, const FeatureView& line, double distance) {
+    if (PointToBox(px, py, line.Extent()) > distance) {
+        return false;
+    }
+    for (std::uint32_t p = 0; p < line.PartCount(); ++p) {
+        const auto xy = line.Part(p);
+        const std::size_t n = xy.size() / 2;
+        if (n == 1 && PointToSegment(px, py, xy[0], xy[1], xy[0], xy[1]) <= distance) {
+            return true;
+        }
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            if (PointToSegment(px, py, xy[2 * i], xy[2 * i + 1], xy[2 * i + 2], xy[2 * i + 3]) <=
+                distance) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 /// The features a join starts from: their spatial index (the layer's own when they are the
 /// whole layer) and their prepared GEOS forms, made when first needed and kept, since a source
 /// feature is usually near several targets. Point features are cheap to remake and many, so
@@ -160,6 +226,10 @@ public:
                 const auto t = target.Part(0);
                 return std::hypot(t[0] - s[0], t[1] - s[1]) <= distance_;
             }
+            if (pointToLine_) {
+                const auto t = target.Part(0);
+                return PointNearLine(t[0], t[1], source, distance_);
+            }
             if (!converted) {
                 geometry = detail::ToGeos(ctx_, target);
                 converted = true;
@@ -181,6 +251,8 @@ private:
     SearchMethod method_ = SearchMethod::Intersect;
     double distance_ = 0.0;
     bool pointToPoint_ = false;
+    // Points near lines, the common distance query, measured without building GEOS geometries.
+    bool pointToLine_ = false;
 };
 
 }  // namespace
