@@ -50,10 +50,15 @@ bool PackedRTree::SearchUntil(double minX, double minY, double maxX, double maxY
     if (itemCount_ == 0) {
         return false;
     }
-    std::vector<std::size_t> stack;
+    // A search goes down one path at a time and each level leaves at most 16 siblings waiting,
+    // so a small fixed stack holds them for any tree of up to 2^32 items: no allocation per
+    // search, which matters for joins that search once per feature.
+    constexpr std::size_t kMaxWaiting = kNodeSize * 12;
+    std::size_t waitingNode[kMaxWaiting];
+    std::size_t waitingLevel[kMaxWaiting];
+    std::size_t waiting = 0;
     std::size_t node = levelEnds_.back() - 1;  // the root
     std::size_t level = levelEnds_.size() - 1;
-    std::vector<std::size_t> levels;
     while (true) {
         const std::size_t end = std::min(node + kNodeSize, levelEnds_[level]);
         for (std::size_t pos = node; pos < end; ++pos) {
@@ -66,17 +71,17 @@ bool PackedRTree::SearchUntil(double minX, double minY, double maxX, double maxY
                     return true;
                 }
             } else {
-                stack.push_back(indices_[pos]);
-                levels.push_back(level - 1);
+                waitingNode[waiting] = indices_[pos];
+                waitingLevel[waiting] = level - 1;
+                ++waiting;
             }
         }
-        if (stack.empty()) {
+        if (waiting == 0) {
             return false;
         }
-        node = stack.back();
-        stack.pop_back();
-        level = levels.back();
-        levels.pop_back();
+        --waiting;
+        node = waitingNode[waiting];
+        level = waitingLevel[waiting];
     }
 }
 

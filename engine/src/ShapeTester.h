@@ -18,6 +18,8 @@ public:
     bool Matches(SearchMethod method, ShapeType type, const GEOSGeometry* feature) const;
     bool WithinDistance(const FeatureView& feature, double distance) const;
     bool WithinDistance(const GEOSGeometry* feature, double distance) const;
+    /// The search shape itself.
+    const GEOSGeometry* Shape() const { return shape_.get(); }
 
 private:
     char Evaluate(SearchMethod method, ShapeType type, const GEOSGeometry* g) const;

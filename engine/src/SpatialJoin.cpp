@@ -56,38 +56,11 @@ double PointToSegment(double px, double py, double ax, double ay, double bx, dou
     return std::fabs(s) * std::sqrt(len2);
 }
 
-// GEOS's distance between a point and an envelope (geom::Envelope::distance).
-double PointToBox(double px, double py, const Rectangle& box) {
-    if (box.Contains({px, py})) {
-        return 0.0;
-    }
-    double dx = 0.0, dy = 0.0;
-    if (box.Right < px) {
-        dx = px - box.Right;
-    } else if (box.Left > px) {
-        dx = box.Left - px;
-    }
-    if (box.Top < py) {
-        dy = py - box.Top;
-    } else if (box.Bottom > py) {
-        dy = box.Bottom - py;
-    }
-    if (dx == 0.0) {
-        return dy;
-    }
-    if (dy == 0.0) {
-        return dx;
-    }
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-// What GEOS's prepared distance test answers for a point and a stored line: its envelope
-// first, then segment after segment until one lies within the distance (a part of one vertex
-// counts as a point, as the line GEOS is given repeats it).
+// What GEOS's prepared distance test answers for a point and a stored line: segment after
+// segment until one lies within the distance (a part of one vertex counts as a point, as the
+// line GEOS is given repeats it). GEOS first rules out lines whose envelope lies farther, a
+// shortcut that never changes the answer.
 bool PointNearLine(double px, double py, const FeatureView& line, double distance) {
-    if (PointToBox(px, py, line.Extent()) > distance) {
-        return false;
-    }
     for (std::uint32_t p = 0; p < line.PartCount(); ++p) {
         const auto xy = line.Part(p);
         const std::size_t n = xy.size() / 2;
@@ -197,8 +170,12 @@ public:
         if (relation.distance) {
             distance_ = std::max(*relation.distance, 0.0);
             pointToPoint_ = sources.Kind() == ShapeType::Point && targetKind == ShapeType::Point;
+            pointToLine_ = sources.Kind() == ShapeType::Line && targetKind == ShapeType::Point;
         }
         method_ = static_cast<SearchMethod>(relation.method);
+        // Intersection is symmetric: a polygon prepared once answers for every source near it.
+        preparedTarget_ = !relation.distance && method_ == SearchMethod::Intersect &&
+                          targetKind == ShapeType::Polygon && sources.Kind() != ShapeType::Point;
     }
 
     bool Related(const FeatureView& target) const {
@@ -215,6 +192,7 @@ public:
             return false;
         }
         GeometryPtr geometry(nullptr, detail::GeometryDeleter{ctx_.Handle()});
+        detail::PreparedPtr prepared(nullptr, detail::PreparedDeleter{ctx_.Handle()});
         bool converted = false;
         return sources_.Any(box, [&](std::uint32_t row) {
             const FeatureView source = sources_.Feature(row);
@@ -232,11 +210,22 @@ public:
             }
             if (!converted) {
                 geometry = detail::ToGeos(ctx_, target);
+                if (geometry && preparedTarget_) {
+                    prepared.reset(GEOSPrepare_r(ctx_.Handle(), geometry.get()));
+                }
                 converted = true;
             }
             const ShapeTester* tester = geometry ? sources_.Tester(row) : nullptr;
             if (tester == nullptr) {
                 return false;
+            }
+            if (prepared) {
+                const char r =
+                    GEOSPreparedIntersects_r(ctx_.Handle(), prepared.get(), tester->Shape());
+                if (r != 2) {
+                    return r == 1;
+                }
+                // GEOS could not decide (a polygon crossing itself): the search's own way.
             }
             return relation_.distance ? tester->WithinDistance(geometry.get(), distance_)
                                       : tester->Matches(method_, targetKind_, geometry.get());
@@ -253,6 +242,7 @@ private:
     bool pointToPoint_ = false;
     // Points near lines, the common distance query, measured without building GEOS geometries.
     bool pointToLine_ = false;
+    bool preparedTarget_ = false;
 };
 
 }  // namespace
