@@ -45,6 +45,7 @@
 #include "mapview/selection/FeatureSearch.h"
 #include "mapview/selection/SelectionDrawing.h"
 #include "mapview/selection/SelectionModel.h"
+#include "project/LayerRecord.h"
 #include "project/ProjectDocument.h"
 #include "project/grdGestor.h"
 
@@ -439,6 +440,10 @@ bool frmPpal::CancelRequested() const {
 void frmPpal::EndProgress() {
     ShowProgress(0, 0);
     SetBusy(false);
+    // The panel goes back to the selection's count, which an operation that leaves the
+    // selection as it was would not bring back itself.
+    const LayerRecord* layer = selection_->Layer();
+    ShowSelectionMessage(selection_->Count(), layer != nullptr ? layer->id : QString());
 }
 
 void frmPpal::SetProgress(int value) {

@@ -260,6 +260,11 @@ TEST_F(ShellTest, SpatialQueryRunsWithTheBarAndStopsAtItsCancel) {
     EXPECT_TRUE(window->Selection().Empty());
     EXPECT_FALSE(Session().Busy || Session().CancelRequested);
     EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(window->StatusMessage(), GetText(64));
+    // Nothing found again: the selection does not change, the panel still leaves the count.
+    QTimer::singleShot(0, cancel, [cancel] { cancel->click(); });
+    EXPECT_EQ(RunSpatialQuery({squares, area, 6, 0.0}, window->Selection(), *window), 0);
+    EXPECT_EQ(window->StatusMessage(), GetText(64));
 }
 
 TEST_F(ShellTest, ProgressCancelAndBusy) {

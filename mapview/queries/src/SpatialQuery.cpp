@@ -1,7 +1,9 @@
 #include "mapview/queries/SpatialQuery.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <climits>
@@ -94,8 +96,10 @@ std::optional<int> RunSpatialQuery(const SpatialQueryRequest& request, Selection
     if (request.relation == kDistanceRelation) {
         relation.distance = request.distance;
     }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const engine::JoinResult found =
         engine::SpatialJoin(*destination, *origin, sources, relation, &feedback);
+    QGuiApplication::restoreOverrideCursor();
     progress.EndProgress();
     selection.Replace(*request.destination, destination->RecordsAt(found.rows));
     return static_cast<int>(found.rows.size());
