@@ -21,6 +21,25 @@ const Kind kKinds[] = {{"points", wkbPoint},
                        {"lines", wkbLineString},
                        {"polygons", wkbPolygon}};
 
+// Features of several parts, a hole with something inside it, and features that meet exactly
+// on a border or a vertex: the same in both layers of a pair, so that they also meet each other.
+std::vector<const char*> Extras(OGRwkbGeometryType type) {
+    switch (type) {
+        case wkbPoint:
+            return {"POINT(80 80)", "POINT(34 32)", "POINT(50 30)", "POINT(20 50)"};
+        case wkbMultiPoint:
+            return {"MULTIPOINT((80 80),(31 31))", "MULTIPOINT((50 30),(64 12))"};
+        case wkbLineString:
+            return {"MULTILINESTRING((0 50,20 50),(30 50,30 60))", "LINESTRING(40 30,50 30)",
+                    "LINESTRING(76 76,84 84)", "LINESTRING(34 30,34 34)"};
+        default:
+            return {
+                "MULTIPOLYGON(((30 30,34 30,34 34,30 34,30 30)),((60 10,64 10,64 14,60 14,60 10)))",
+                "POLYGON((70 70,90 70,90 90,70 90,70 70),(75 75,85 75,85 85,75 85,75 75))",
+                "POLYGON((20 50,30 50,30 60,20 60,20 50))"};
+    }
+}
+
 // A layer of random features of one kind with the hand-placed border cases, and the same
 // geometries as GEOS reads them back through OGR.
 struct TestLayer {
@@ -28,7 +47,10 @@ struct TestLayer {
               unsigned seed, enginetest::GeosReference& geos)
         : geos_(geos) {
         const std::string shp = dir.File(name + ".shp");
-        const auto features = enginetest::RandomFeatures(kind.type, 90, seed);
+        auto features = enginetest::RandomFeatures(kind.type, 90, seed);
+        for (const char* wkt : Extras(kind.type)) {
+            features.push_back({wkt, {static_cast<int>(features.size())}});
+        }
         EXPECT_TRUE(enginetest::WriteVector(shp, "ESRI Shapefile", kind.type,
                                             {{"ID", OFTInteger, 9}}, features));
         layer = std::make_unique<MapLayer>(shp);
