@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "mapview/queries/QueryExpression.h"
 
 namespace {
@@ -16,6 +18,11 @@ struct ExpressionCase {
     const char* value;
     const char* expected;
 };
+
+// Shown in failures and test names as the value and operator, not as the struct's bytes.
+void PrintTo(const ExpressionCase& c, std::ostream* os) {
+    *os << "[" << c.value << "] " << c.op;
+}
 
 class QueryExpressionTest : public ::testing::TestWithParam<ExpressionCase> {};
 
