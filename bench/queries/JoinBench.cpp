@@ -118,9 +118,9 @@ void CompareJoin(const char* label, const engine::MapLayer& destination,
                  const engine::MapLayer& origin, const engine::JoinRelation& relation,
                  const SpatialQuery& query) {
     std::size_t ours = 0, plain = 0;
-    const double oursSeconds = bench::Best(1, [&] { ours = query(destination, origin, relation); });
+    const double oursSeconds = bench::Best(2, [&] { ours = query(destination, origin, relation); });
     const double plainSeconds =
-        bench::Best(1, [&] { plain = PlainGeosJoin(destination, origin, relation); });
+        bench::Best(2, [&] { plain = PlainGeosJoin(destination, origin, relation); });
     std::printf("%-44s query %6.2f s  plain GEOS join %6.2f s  ratio %5.2f  found %zu / %zu%s\n",
                 label, oursSeconds, plainSeconds, oursSeconds / plainSeconds, ours, plain,
                 ours == plain ? "" : "  MISMATCH");
