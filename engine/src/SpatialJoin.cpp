@@ -61,6 +61,10 @@ double PointToSegment(double px, double py, double ax, double ay, double bx, dou
 // line GEOS is given repeats it). GEOS first rules out lines whose envelope lies farther, a
 // shortcut that never changes the answer.
 bool PointNearLine(double px, double py, const FeatureView& line, double distance) {
+    // A segment whose box lies farther than the distance on one axis is farther away: passed
+    // over with four comparisons, as GEOS's own envelope test passes lines over.
+    const double left = px - distance, right = px + distance;
+    const double bottom = py - distance, top = py + distance;
     for (std::uint32_t p = 0; p < line.PartCount(); ++p) {
         const auto xy = line.Part(p);
         const std::size_t n = xy.size() / 2;
@@ -68,8 +72,13 @@ bool PointNearLine(double px, double py, const FeatureView& line, double distanc
             return true;
         }
         for (std::size_t i = 0; i + 1 < n; ++i) {
-            if (PointToSegment(px, py, xy[2 * i], xy[2 * i + 1], xy[2 * i + 2], xy[2 * i + 3]) <=
-                distance) {
+            const double ax = xy[2 * i], ay = xy[2 * i + 1];
+            const double bx = xy[2 * i + 2], by = xy[2 * i + 3];
+            if ((ax < left && bx < left) || (ax > right && bx > right) ||
+                (ay < bottom && by < bottom) || (ay > top && by > top)) {
+                continue;
+            }
+            if (PointToSegment(px, py, ax, ay, bx, by) <= distance) {
                 return true;
             }
         }
