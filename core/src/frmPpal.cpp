@@ -46,6 +46,7 @@
 #include "mapview/selection/FeatureSearch.h"
 #include "mapview/selection/SelectionDrawing.h"
 #include "mapview/selection/SelectionModel.h"
+#include "project/LayerRecord.h"
 #include "project/ProjectDocument.h"
 #include "project/grdGestor.h"
 #include "project/properties/PropertiesCommands.h"
@@ -424,6 +425,29 @@ void frmPpal::ShowProgress(int min, int max) {
     PlaceStatusControls();
     mapa_->setFocus();
     QApplication::processEvents();
+}
+
+void frmPpal::BeginProgress(int maximum) {
+    SetBusy(true);
+    ShowProgress(0, maximum);
+}
+
+void frmPpal::StepProgress(int value, const QString& message) {
+    SetProgress(value);
+    ShowStatusMessage(message, QStringLiteral("info"));
+}
+
+bool frmPpal::CancelRequested() const {
+    return Session().CancelRequested;
+}
+
+void frmPpal::EndProgress() {
+    ShowProgress(0, 0);
+    SetBusy(false);
+    // The panel goes back to the selection's count, which an operation that leaves the
+    // selection as it was would not bring back itself.
+    const LayerRecord* layer = selection_->Layer();
+    ShowSelectionMessage(selection_->Count(), layer != nullptr ? layer->id : QString());
 }
 
 void frmPpal::SetProgress(int value) {

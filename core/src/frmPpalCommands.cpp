@@ -27,6 +27,7 @@
 #include "mapview/MapController.h"
 #include "mapview/MapTools.h"
 #include "mapview/clsZooms.h"
+#include "mapview/queries/QueryCommands.h"
 #include "project/AddLayers.h"
 #include "project/LayerCommands.h"
 #include "project/Project.h"
@@ -100,6 +101,7 @@ void frmPpal::RegisterCommands() {
     properties_ = std::make_unique<PropertiesCommands>(*document_, interaction_, commands_, this);
     RegisterPropertiesCommands(commands_, *properties_);
     connect(this, &frmPpal::Retranslated, properties_.get(), &PropertiesCommands::Retranslate);
+    RegisterQueryCommands(commands_, *document_, *selection_, interaction_, *this, this);
 }
 
 // The keys from "new" to "import71" that are not the project's own: the
@@ -174,7 +176,7 @@ void frmPpal::RegisterToolsCommands() {
 void frmPpal::RegisterUnbuiltCommands() {
     CommandRegistry& c = commands_;
     const auto notAvailable = [this] { NotAvailable(); };
-    for (const char* key : {"print", "ecw", "find", "selbylayer", "options"}) {
+    for (const char* key : {"print", "ecw", "options"}) {
         c.Register(QString::fromLatin1(key), notAvailable);
     }
     c.Register(QStringLiteral("table"), [this] {

@@ -12,6 +12,7 @@
 #include "LayerData.h"
 #include "OgrSource.h"
 #include "PathLookup.h"
+#include "ShapeTester.h"
 #include "ShapefileReader.h"
 
 namespace engine {
@@ -39,92 +40,6 @@ std::uint32_t NextDefaultColor() {
     static std::size_t next = 0;
     return colors[next++ % (sizeof colors / sizeof colors[0])];
 }
-
-/// The GEOS side of one search: the search shape prepared once, tested against each candidate.
-class ShapeTester {
-public:
-    ShapeTester(const detail::GeosContext& ctx, detail::GeometryPtr shape)
-        : ctx_(ctx), shape_(std::move(shape)) {
-        h_ = ctx_.Handle();
-        prepared_ =
-            detail::PreparedPtr(GEOSPrepare_r(h_, shape_.get()), detail::PreparedDeleter{h_});
-    }
-
-    bool Matches(SearchMethod method, const FeatureView& feature) const {
-        detail::GeometryPtr g = detail::ToGeos(ctx_, feature);
-        if (!g) {
-            return false;
-        }
-        char r = Evaluate(method, feature.Type(), g.get());
-        if (r == 2) {
-            // GEOS could not evaluate it (a polygon crossing itself): try its repaired form.
-            detail::GeometryPtr valid(GEOSMakeValid_r(h_, g.get()), detail::GeometryDeleter{h_});
-            r = valid ? Evaluate(method, feature.Type(), valid.get()) : 0;
-        }
-        return r == 1;
-    }
-
-    bool WithinDistance(const FeatureView& feature, double distance) const {
-        detail::GeometryPtr g = detail::ToGeos(ctx_, feature);
-        if (!g) {
-            return false;
-        }
-        char r = GEOSPreparedDistanceWithin_r(h_, prepared_.get(), g.get(), distance);
-        if (r == 2) {
-            detail::GeometryPtr valid(GEOSMakeValid_r(h_, g.get()), detail::GeometryDeleter{h_});
-            r = valid ? GEOSPreparedDistanceWithin_r(h_, prepared_.get(), valid.get(), distance)
-                      : 0;
-        }
-        return r == 1;
-    }
-
-private:
-    char Evaluate(SearchMethod method, ShapeType type, const GEOSGeometry* g) const {
-        switch (method) {
-            case SearchMethod::LineCross:
-                if (type != ShapeType::Point && type != ShapeType::MultiPoint) {
-                    return LinesMeet(g);
-                }
-                [[fallthrough]];
-            case SearchMethod::Intersect:
-                return GEOSPreparedIntersects_r(h_, prepared_.get(), g);
-            case SearchMethod::Containing:
-            case SearchMethod::PointInPolygon:
-                return GEOSPreparedCoveredBy_r(h_, prepared_.get(), g);
-            case SearchMethod::ContainedBy:
-                return GEOSPreparedCovers_r(h_, prepared_.get(), g);
-            case SearchMethod::ExtentOverlap:
-                break;
-        }
-        return 0;
-    }
-
-    char LinesMeet(const GEOSGeometry* g) const {
-        if (!lineworkPrepared_) {
-            linework_ = detail::Linework(ctx_, shape_.get());
-            if (linework_) {
-                lineworkPrepared_ = detail::PreparedPtr(GEOSPrepare_r(h_, linework_.get()),
-                                                        detail::PreparedDeleter{h_});
-            }
-        }
-        if (!lineworkPrepared_) {
-            return 2;
-        }
-        const int type = GEOSGeomTypeId_r(h_, g);
-        if (type != GEOS_POLYGON && type != GEOS_MULTIPOLYGON) {
-            return GEOSPreparedIntersects_r(h_, lineworkPrepared_.get(), g);  // already lines
-        }
-        detail::GeometryPtr lines = detail::Linework(ctx_, g);
-        return lines ? GEOSPreparedIntersects_r(h_, lineworkPrepared_.get(), lines.get()) : 2;
-    }
-
-    const detail::GeosContext& ctx_;
-    GEOSContextHandle_t h_;
-    detail::GeometryPtr shape_;
-    detail::PreparedPtr prepared_;
-    mutable detail::GeometryPtr linework_;
-    mutable detail::PreparedPtr lineworkPrepared_;
-};
 
 bool KnownMethod(int method) {
     return method == 0 || method == 2 || method == 6 || method == 8 || method == 9 || method == 12;
@@ -277,7 +192,7 @@ std::optional<Recordset> MapLayer::SearchShape(const Shape& shape, int method,
             SetError(error, "empty search shape");
             return std::nullopt;
         }
-        ShapeTester tester(ctx, std::move(geometry));
+        detail::ShapeTester tester(ctx, std::move(geometry));
         data_->index.Search(box.Left, box.Bottom, box.Right, box.Top, [&](std::uint32_t row) {
             if (tester.Matches(how, store.Feature(row))) {
                 rows.push_back(row);
@@ -328,7 +243,7 @@ std::optional<Recordset> MapLayer::SearchByDistance(const Shape& shape, double d
             SetError(error, "empty search shape");
             return std::nullopt;
         }
-        ShapeTester tester(ctx, std::move(geometry));
+        detail::ShapeTester tester(ctx, std::move(geometry));
         data_->index.Search(box.Left, box.Bottom, box.Right, box.Top, [&](std::uint32_t row) {
             if (tester.WithinDistance(store.Feature(row), distance)) {
                 rows.push_back(row);

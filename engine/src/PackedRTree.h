@@ -21,7 +21,15 @@ public:
 
     /// Calls `visit(item)` for every item whose box may intersect the query box.
     template <class Visit>
-    void Search(double minX, double minY, double maxX, double maxY, Visit&& visit) const;
+    void Search(double minX, double minY, double maxX, double maxY, Visit&& visit) const {
+        SearchUntil(minX, minY, maxX, maxY, [&](std::uint32_t item) {
+            visit(item);
+            return false;
+        });
+    }
+    /// The same, stopping as soon as `visit(item)` answers true; true when it did.
+    template <class Visit>
+    bool SearchUntil(double minX, double minY, double maxX, double maxY, Visit&& visit) const;
 
     std::size_t MemoryBytes() const {
         return boxes_.capacity() * sizeof(float) + indices_.capacity() * sizeof(std::uint32_t) +
@@ -37,14 +45,20 @@ private:
 };
 
 template <class Visit>
-void PackedRTree::Search(double minX, double minY, double maxX, double maxY, Visit&& visit) const {
+bool PackedRTree::SearchUntil(double minX, double minY, double maxX, double maxY,
+                              Visit&& visit) const {
     if (itemCount_ == 0) {
-        return;
+        return false;
     }
-    std::vector<std::size_t> stack;
+    // A search goes down one path at a time and each level leaves at most 16 siblings waiting,
+    // so a small fixed stack holds them for any tree of up to 2^32 items: no allocation per
+    // search, which matters for joins that search once per feature.
+    constexpr std::size_t kMaxWaiting = kNodeSize * 12;
+    std::size_t waitingNode[kMaxWaiting];
+    std::size_t waitingLevel[kMaxWaiting];
+    std::size_t waiting = 0;
     std::size_t node = levelEnds_.back() - 1;  // the root
     std::size_t level = levelEnds_.size() - 1;
-    std::vector<std::size_t> levels;
     while (true) {
         const std::size_t end = std::min(node + kNodeSize, levelEnds_[level]);
         for (std::size_t pos = node; pos < end; ++pos) {
@@ -53,19 +67,21 @@ void PackedRTree::Search(double minX, double minY, double maxX, double maxY, Vis
                 continue;
             }
             if (pos < itemCount_) {
-                visit(indices_[pos]);
+                if (visit(indices_[pos])) {
+                    return true;
+                }
             } else {
-                stack.push_back(indices_[pos]);
-                levels.push_back(level - 1);
+                waitingNode[waiting] = indices_[pos];
+                waitingLevel[waiting] = level - 1;
+                ++waiting;
             }
         }
-        if (stack.empty()) {
-            break;
+        if (waiting == 0) {
+            return false;
         }
-        node = stack.back();
-        stack.pop_back();
-        level = levels.back();
-        levels.pop_back();
+        --waiting;
+        node = waitingNode[waiting];
+        level = waitingLevel[waiting];
     }
 }
 

@@ -32,6 +32,8 @@
 #include "lexvel/clsRecursos.h"
 #include "mapview/MapController.h"
 #include "mapview/clsZooms.h"
+#include "mapview/queries/SpatialQuery.h"
+#include "mapview/selection/SelectionModel.h"
 #include "project/ProjectDocument.h"
 #include "project/grdGestor.h"
 #include "project/properties/frmPropietats.h"
@@ -87,23 +89,29 @@ TEST_F(ShellTest, UnknownKeysAreNotAvailable) {
 }
 
 TEST_F(ShellTest, LaterFeaturesRegisterTheirOwnCommands) {
-    for (const char* key : {"print", "find", "options", "ecw", "selbylayer"}) {
+    for (const char* key : {"print", "options", "ecw"}) {
         window->RunCommand(QString::fromLatin1(key));
     }
-    EXPECT_EQ(notAvailable, 5);
+    EXPECT_EQ(notAvailable, 3);
+    // The queries are built: their dialogs open.
+    window->RunCommand(QStringLiteral("find"));
+    window->RunCommand(QStringLiteral("selbylayer"));
+    EXPECT_EQ(dialogsRun,
+              (QStringList{QStringLiteral("frmBuscarMO"), QStringLiteral("frmEspacials")}));
+    EXPECT_EQ(notAvailable, 3);
     int printed = 0;
     window->Commands().Register(QStringLiteral("print"), [&] { ++printed; });
     window->RunCommand(QStringLiteral("print"));
     EXPECT_EQ(printed, 1);
-    EXPECT_EQ(notAvailable, 5);
+    EXPECT_EQ(notAvailable, 3);
     // The selection registers its own: clearing nothing is no notice.
     window->RunCommand(QStringLiteral("restore"));
-    EXPECT_EQ(notAvailable, 5);
+    EXPECT_EQ(notAvailable, 3);
     // Commands that need an active layer do nothing without one.
     for (const char* key : {"properties", "layers", "labels", "table", "visible"}) {
         window->RunCommand(QString::fromLatin1(key));
     }
-    EXPECT_EQ(notAvailable, 5);
+    EXPECT_EQ(notAvailable, 3);
     EXPECT_TRUE(notices.isEmpty());
 }
 
@@ -222,6 +230,46 @@ TEST_F(ShellTest, SplitBarDraggedToTheEdgeStopsAtTheBorder) {
     const int border = static_cast<int>(std::lround(60 / window->TwipsPerPixel()));
     EXPECT_EQ(bar->x(), border);
     EXPECT_EQ(window->SplitLeft(), 60);
+}
+
+TEST_F(ShellTest, SpatialQueryRunsWithTheBarAndStopsAtItsCancel) {
+    std::vector<std::array<double, 3>> many;
+    for (int i = 0; i < 50; ++i) {
+        many.push_back({i * 30.0, 0.0, 20.0});
+    }
+    LayerRecord* squares = window->Document().FindLayer(AddLayer(WriteSquares("many", many)));
+    LayerRecord* area = window->Document().FindLayer(AddSquareLayer(QStringLiteral("area")));
+    ASSERT_TRUE(squares != nullptr && area != nullptr);
+    auto* cancel = Child<QPushButton>(window.get(), "btnCancel");
+    auto* bar = Child<QProgressBar>(window.get(), "pbPpal");
+    QAction* query = window->MenuItem(QStringLiteral("selbylayer"));
+    ASSERT_TRUE(query->isEnabled());
+
+    // While the query runs, the window shows the bar and Cancel and refuses a second query.
+    bool barShown = false, queryOff = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        barShown = bar->isVisible() && cancel->isVisible() && bar->maximum() == 1;
+        queryOff = !query->isEnabled() && Session().Busy;
+    });
+    EXPECT_EQ(RunSpatialQuery({squares, area, 6, 0.0}, window->Selection(), *window), 34);
+    EXPECT_TRUE(barShown);
+    EXPECT_TRUE(queryOff);
+    EXPECT_FALSE(bar->isVisible() || cancel->isVisible() || Session().Busy);
+    EXPECT_TRUE(query->isEnabled());
+    EXPECT_EQ(window->Selection().Count(), 34);  // the squares reaching into 0..1000
+    EXPECT_EQ(window->StatusMessage(), GetText(57, 34, squares->displayName));
+
+    // Cancel pressed as the query starts: nothing found yet, and that replaces the selection.
+    QTimer::singleShot(0, cancel, [cancel] { cancel->click(); });
+    EXPECT_EQ(RunSpatialQuery({squares, area, 6, 0.0}, window->Selection(), *window), 0);
+    EXPECT_TRUE(window->Selection().Empty());
+    EXPECT_FALSE(Session().Busy || Session().CancelRequested);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(window->StatusMessage(), GetText(64));
+    // Nothing found again: the selection does not change, the panel still leaves the count.
+    QTimer::singleShot(0, cancel, [cancel] { cancel->click(); });
+    EXPECT_EQ(RunSpatialQuery({squares, area, 6, 0.0}, window->Selection(), *window), 0);
+    EXPECT_EQ(window->StatusMessage(), GetText(64));
 }
 
 TEST_F(ShellTest, ProgressCancelAndBusy) {

@@ -13,6 +13,7 @@
 #include "core/MainLayout.h"
 #include "foundation/CommandRegistry.h"
 #include "foundation/InteractionSwitch.h"
+#include "foundation/Progress.h"
 
 class QAction;
 class QComboBox;
@@ -60,7 +61,7 @@ struct LayerRecord;
 // "mapVista", "grdGestor", "stBar", "cboEscala", "picSplitV", "picVista",
 // "picLogoCont", "picLogo", "picFons", "pbPpal", "btnCancel", "rbPpal",
 // "tlbMenu", "tlbEines", "tlbEines2", "tlbEscala".
-class frmPpal : public QMainWindow {
+class frmPpal : public QMainWindow, public Progress {
     Q_OBJECT
 
 public:
@@ -99,6 +100,11 @@ public:
     void ShowProgress(int min, int max);
     void SetProgress(int value);
     void SetBusy(bool flag);
+    // The long operations' view of the bar, the Cancel button and the busy state.
+    void BeginProgress(int maximum) override;
+    void StepProgress(int value, const QString& message) override;
+    bool CancelRequested() const override;
+    void EndProgress() override;
     QString StatusMessage() const;
     QString StatusImageKey() const { return statusImageKey_; }
     QString CoordinatesText() const;

@@ -17,7 +17,8 @@ namespace engine {
 
 namespace detail {
 struct LayerData;
-}
+struct LayerAccess;
+}  // namespace detail
 
 /// Search methods of `MapLayer::SearchShape`.
 enum class SearchMethod : int {
@@ -155,6 +156,7 @@ public:
     std::size_t MemoryBytes() const;
 
 private:
+    friend struct detail::LayerAccess;  // the batch joins read the packed data directly
     std::optional<Recordset> Finish(std::vector<std::uint32_t> rows, const std::string& expression,
                                     std::string* error) const;
     std::shared_ptr<detail::LayerData> data_;
