@@ -11,32 +11,20 @@ LabelCommands::LabelCommands(ProjectDocument& document, UserInteraction& interac
                              QWidget* window)
     : document_(document), interaction_(interaction), window_(window) {}
 
-LabelCommands::~LabelCommands() {
-    delete dialog_.data();
-}
+LabelCommands::~LabelCommands() = default;
 
 void LabelCommands::OpenLabels() {
     LayerRecord* record = document_.ActiveLayer();
     if (record == nullptr || dynamic_cast<engine::MapLayer*>(record->layer) == nullptr) {
         return;
     }
-    if (frmEtiquetes* open = dialog_.data()) {
-        // Closing deletes it.
-        open->close();
-    }
     auto* dialog = new frmEtiquetes(document_, interaction_, window_);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->Etiquetar(*record);
-    dialog_ = dialog;
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    dialog_.Show(dialog);
 }
 
 void LabelCommands::Retranslate() {
-    if (frmEtiquetes* dialog = dialog_.data()) {
-        dialog->Retranslate();
-    }
+    dialog_.Retranslate();
 }
 
 void RegisterLabelCommands(CommandRegistry& registry, LabelCommands& commands) {

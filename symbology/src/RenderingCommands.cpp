@@ -10,36 +10,25 @@ RenderingCommands::RenderingCommands(ProjectDocument& document, UserInteraction&
                                      CommandRegistry& commands, QWidget* window)
     : document_(document), interaction_(interaction), commands_(commands), window_(window) {}
 
-RenderingCommands::~RenderingCommands() {
-    delete dialog_.data();
-}
+RenderingCommands::~RenderingCommands() = default;
 
 void RenderingCommands::OpenRendering() {
     LayerRecord* record = document_.ActiveLayer();
     if (record == nullptr) {
         return;
     }
-    frmRepresentacio* dialog = dialog_.data();
-    if (dialog != nullptr && dialog->Record() != record) {
-        // Closing deletes it.
-        dialog->close();
-        dialog = nullptr;
-    }
-    if (dialog == nullptr) {
+    // The dialog open on this layer stays as the user left it.
+    frmRepresentacio* dialog = dialog_.Get();
+    if (dialog == nullptr || dialog->Record() != record) {
+        dialog_.Close();
         dialog = new frmRepresentacio(document_, interaction_, &commands_, window_);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->Representacio(*record);
-        dialog_ = dialog;
     }
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    dialog_.Show(dialog);
 }
 
 void RenderingCommands::Retranslate() {
-    if (frmRepresentacio* dialog = dialog_.data()) {
-        dialog->Retranslate();
-    }
+    dialog_.Retranslate();
 }
 
 void RegisterRenderingCommands(CommandRegistry& registry, RenderingCommands& commands) {

@@ -23,6 +23,7 @@
 #include "foundation/TranslateForm.h"
 #include "foundation/UserInteraction.h"
 #include "project/LabelScaling.h"
+#include "project/LayerDialog.h"
 #include "project/LayerLists.h"
 #include "project/ProjectDocument.h"
 #include "symbology/LabelPositions.h"
@@ -72,16 +73,7 @@ frmEtiquetes::frmEtiquetes(ProjectDocument& document, UserInteraction& interacti
     setModal(false);
     font_ = QtFont(engine::Font{});
     BuildControls();
-    connect(&document_, &ProjectDocument::layerRemoving, this, [this](LayerRecord* record) {
-        if (record == record_) {
-            record_ = nullptr;
-            close();
-        }
-    });
-    connect(&document_, &ProjectDocument::projectClosed, this, [this] {
-        record_ = nullptr;
-        close();
-    });
+    CloseWithLayer(*this, document_, record_);
     TranslateForm(this);
 }
 
@@ -118,12 +110,7 @@ void frmEtiquetes::BuildControls() {
     layout->addLayout(buttons);
     connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
     connect(unlabel, &QPushButton::clicked, this, [this] { Unlabel(); });
-    connect(quit, &QPushButton::clicked, this, [this] {
-        if (parentWidget() != nullptr) {
-            parentWidget()->activateWindow();
-        }
-        close();
-    });
+    connect(quit, &QPushButton::clicked, this, [this] { CloseToOwner(*this); });
 }
 
 QWidget* frmEtiquetes::BuildOptions() {

@@ -21,6 +21,7 @@
 #include "foundation/Texts.h"
 #include "foundation/TranslateForm.h"
 #include "foundation/UserInteraction.h"
+#include "project/LayerDialog.h"
 #include "project/LayerLists.h"
 #include "project/LayerRecord.h"
 #include "project/ProjectDocument.h"
@@ -81,16 +82,7 @@ frmRepresentacio::frmRepresentacio(ProjectDocument& document, UserInteraction& i
     setModal(false);
     BuildControls();
     Retranslate();
-    connect(&document_, &ProjectDocument::layerRemoving, this, [this](LayerRecord* record) {
-        if (record == record_) {
-            record_ = nullptr;
-            close();
-        }
-    });
-    connect(&document_, &ProjectDocument::projectClosed, this, [this] {
-        record_ = nullptr;
-        close();
-    });
+    CloseWithLayer(*this, document_, record_);
 }
 
 frmRepresentacio::~frmRepresentacio() = default;
@@ -113,12 +105,7 @@ void frmRepresentacio::BuildControls() {
     buttons->addWidget(quit);
     layout->addLayout(buttons);
     connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
-    connect(quit, &QPushButton::clicked, this, [this] {
-        if (parentWidget() != nullptr) {
-            parentWidget()->activateWindow();
-        }
-        close();
-    });
+    connect(quit, &QPushButton::clicked, this, [this] { CloseToOwner(*this); });
 }
 
 QWidget* frmRepresentacio::BuildNamePanel() {

@@ -9,32 +9,20 @@ PropertiesCommands::PropertiesCommands(ProjectDocument& document, UserInteractio
                                        CommandRegistry& commands, QWidget* window)
     : document_(document), interaction_(interaction), commands_(commands), window_(window) {}
 
-PropertiesCommands::~PropertiesCommands() {
-    delete dialog_.data();
-}
+PropertiesCommands::~PropertiesCommands() = default;
 
 void PropertiesCommands::OpenProperties() {
     LayerRecord* record = document_.ActiveLayer();
     if (record == nullptr) {
         return;
     }
-    if (frmPropietats* open = dialog_.data()) {
-        // Closing deletes it.
-        open->close();
-    }
     auto* dialog = new frmPropietats(document_, interaction_, &commands_, sort_, window_);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->Open(*record);
-    dialog_ = dialog;
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    dialog_.Show(dialog);
 }
 
 void PropertiesCommands::Retranslate() {
-    if (frmPropietats* dialog = dialog_.data()) {
-        dialog->Retranslate();
-    }
+    dialog_.Retranslate();
 }
 
 void RegisterPropertiesCommands(CommandRegistry& registry, PropertiesCommands& commands) {

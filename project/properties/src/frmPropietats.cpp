@@ -17,6 +17,7 @@
 #include "foundation/Texts.h"
 #include "foundation/TranslateForm.h"
 #include "foundation/UserInteraction.h"
+#include "project/LayerDialog.h"
 #include "project/LayerSettings.h"
 #include "project/ProjectDocument.h"
 
@@ -48,16 +49,7 @@ frmPropietats::frmPropietats(ProjectDocument& document, UserInteraction& interac
     setObjectName(QStringLiteral("frmPropietats"));
     setModal(false);
     BuildControls();
-    connect(&document_, &ProjectDocument::layerRemoving, this, [this](LayerRecord* record) {
-        if (record == record_) {
-            record_ = nullptr;
-            close();
-        }
-    });
-    connect(&document_, &ProjectDocument::projectClosed, this, [this] {
-        record_ = nullptr;
-        close();
-    });
+    CloseWithLayer(*this, document_, record_);
     TranslateForm(this);
 }
 
@@ -94,12 +86,7 @@ void frmPropietats::BuildControls() {
     buttons->addWidget(quit);
     layout->addLayout(buttons);
     connect(btnAceptar_, &QPushButton::clicked, this, [this] { Apply(); });
-    connect(quit, &QPushButton::clicked, this, [this] {
-        if (parentWidget() != nullptr) {
-            parentWidget()->activateWindow();
-        }
-        close();
-    });
+    connect(quit, &QPushButton::clicked, this, [this] { CloseToOwner(*this); });
 }
 
 QWidget* frmPropietats::BuildGeneral() {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
+
+#include "foundation/ModelessDialogSlot.h"
 
 #include "symbology/frmEtiquetes.h"
 
@@ -26,7 +27,7 @@ public:
     // Opens the dialog on the active layer when it is a vector layer, closing
     // a dialog open on another layer; nothing otherwise.
     void OpenLabels();
-    frmEtiquetes* Dialog() const { return dialog_; }
+    frmEtiquetes* Dialog() const { return dialog_.Get(); }
 
 public slots:
     void Retranslate();
@@ -35,7 +36,7 @@ private:
     ProjectDocument& document_;
     UserInteraction& interaction_;
     QWidget* window_ = nullptr;
-    QPointer<frmEtiquetes> dialog_;
+    ModelessDialogSlot<frmEtiquetes> dialog_;
 };
 
 // Registers "labels" (the labels dialog of the active vector layer).

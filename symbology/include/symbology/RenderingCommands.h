@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
+
+#include "foundation/ModelessDialogSlot.h"
 
 #include "symbology/frmRepresentacio.h"
 
@@ -28,7 +29,7 @@ public:
     // dialog open on another layer.
     void OpenRendering();
     // The open dialog, or nullptr.
-    frmRepresentacio* Dialog() const { return dialog_; }
+    frmRepresentacio* Dialog() const { return dialog_.Get(); }
 
 public slots:
     // The open dialog's texts in the current language.
@@ -39,7 +40,7 @@ private:
     UserInteraction& interaction_;
     CommandRegistry& commands_;
     QWidget* window_ = nullptr;
-    QPointer<frmRepresentacio> dialog_;
+    ModelessDialogSlot<frmRepresentacio> dialog_;
 };
 
 // Registers "layers" (the rendering dialog of the active layer) on `commands`.

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
+
+#include "foundation/ModelessDialogSlot.h"
 
 #include "project/properties/frmPropietats.h"
 
@@ -28,7 +29,7 @@ public:
     // Opens the dialog on the active layer (nothing without one), closing a
     // dialog open before.
     void OpenProperties();
-    frmPropietats* Dialog() const { return dialog_; }
+    frmPropietats* Dialog() const { return dialog_.Get(); }
 
 public slots:
     void Retranslate();
@@ -39,7 +40,7 @@ private:
     CommandRegistry& commands_;
     QWidget* window_ = nullptr;
     GridSort sort_;
-    QPointer<frmPropietats> dialog_;
+    ModelessDialogSlot<frmPropietats> dialog_;
 };
 
 // Registers "properties" (the properties dialog of the active layer).
