@@ -75,6 +75,40 @@ TEST_F(FindDialogTest, ListsAndPreviewFollowTheChoices) {
                            QStringLiteral("40"), QStringLiteral("5")}));
 }
 
+// The field and value lists answer the arrow keys as they answer the mouse.
+TEST_F(FindDialogTest, KeyboardChoosesFieldAndValueAsTheMouseDoes) {
+    auto dialog = Open();
+    dialog->lstCamps->setFocus();
+    QTest::keyClick(dialog->lstCamps, Qt::Key_Home);
+    QTest::keyClick(dialog->lstCamps, Qt::Key_Down);
+    ASSERT_EQ(dialog->lstCamps->currentItem()->text(), QStringLiteral("VALUE"));
+    EXPECT_EQ(dialog->txtMostra->text(), QStringLiteral("VALUE  "));
+    EXPECT_EQ(dialog->lstValors->count(), 5);
+    dialog->lstValors->setFocus();
+    dialog->lstValors->setCurrentRow(2, QItemSelectionModel::NoUpdate);  // "30", not chosen
+    EXPECT_EQ(dialog->txtValor->text(), QString());
+    QTest::keyClick(dialog->lstValors, Qt::Key_Down);
+    EXPECT_EQ(dialog->txtValor->text(), QStringLiteral("40"));
+    dialog->btnOpcio[5]->click();
+    QTest::mouseClick(dialog->btnAceptar[0], Qt::LeftButton);
+    EXPECT_TRUE(ui.Notices().isEmpty());
+    EXPECT_EQ(Selected(), (std::vector<std::uint32_t>{4}));
+
+    // A click on the field or value already chosen counts again: the preview goes back to
+    // the table name, the value box back to the value.
+    towns->fields.Add(QStringLiteral("NAME"), QStringLiteral("Nom"));
+    auto again = Open();
+    ASSERT_TRUE(ClickItem(again->lstCamps, QStringLiteral("Nom")));
+    again->btnOpcio[0]->click();
+    ASSERT_EQ(again->txtMostra->text(), QStringLiteral("Nom = "));
+    ASSERT_TRUE(ClickItem(again->lstCamps, QStringLiteral("Nom")));
+    EXPECT_EQ(again->txtMostra->text(), QStringLiteral("NAME = "));
+    ASSERT_TRUE(ClickItem(again->lstValors, QStringLiteral("Olot")));
+    again->txtValor->setText(QStringLiteral("typed"));
+    ASSERT_TRUE(ClickItem(again->lstValors, QStringLiteral("Olot")));
+    EXPECT_EQ(again->txtValor->text(), QStringLiteral("Olot"));
+}
+
 TEST_F(FindDialogTest, MissingFieldOrOperatorKeepsTheDialogOpen) {
     auto dialog = Open();
     QTest::mouseClick(dialog->btnAceptar[0], Qt::LeftButton);

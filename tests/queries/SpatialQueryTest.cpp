@@ -221,6 +221,23 @@ TEST_F(SpatialQueryTest, DialogOpensOnTheActiveAndTheSelectionLayers) {
     EXPECT_TRUE(dialog.btnAceptar[0]->isEnabled());
 }
 
+TEST_F(SpatialQueryTest, LayerListsAreSortedByNameAndKeepTheEngineIndex) {
+    // Added as points, squares, lines, crossing; the lists read alphabetically.
+    frmEspacials dialog(*doc, *selection, ui);
+    const QStringList sorted = {QStringLiteral("crossing"), QStringLiteral("lines"),
+                                QStringLiteral("points"), QStringLiteral("squares")};
+    for (const QComboBox* list : {dialog.cboCapaDesti, dialog.cboCapaOrigen}) {
+        EXPECT_EQ(Texts(list), sorted) << list->objectName().toStdString();
+        EXPECT_EQ(list->currentText(), QStringLiteral("crossing"));
+        for (int i = 0; i < list->count(); ++i) {
+            const auto* layer = dynamic_cast<const engine::MapLayer*>(
+                doc->FindByDisplayName(list->itemText(i))->layer);
+            EXPECT_EQ(list->itemData(i).toInt(), map.Layers().IndexOf(layer->Name).value_or(99))
+                << list->itemText(i).toStdString();
+        }
+    }
+}
+
 TEST_F(SpatialQueryTest, ResultReplacesTheSelectionAsEachOriginFeatureWouldFindIt) {
     struct Case {
         korvalen::LayerRecord* destination;

@@ -430,6 +430,33 @@ TEST_F(SelectionTest, AnImageBeforeTheVectorsStopsTheAreaTools) {
     EXPECT_EQ(selection->Count(), 1);
 }
 
+// The point tool stops at an image too; where the image gives no value, after layers that
+// found nothing, nothing was found.
+TEST_F(SelectionTest, PointToolStoppedByAnImageWithoutValueSaysNothingFound) {
+    AddVector("below", Named({"POLYGON ((40 40, 60 40, 60 60, 40 60, 40 40))"}));
+    auto image = std::make_unique<engine::ImageLayer>(WriteRaster(dir.path()));
+    ASSERT_TRUE(image->Valid());
+    image->Name = "cells";
+    LayerRecord* cells = document->AddLayer(std::move(image));
+    cells->visible = true;
+    cells->queryable = true;
+    AddVector("blocks", Named({"POLYGON ((0 0, 10 0, 10 10, 0 10, 0 0))"}));
+    // Drawing order: blocks, cells, below. The image holds no value raster, so no cell answers;
+    // the polygon below it is never reached.
+    for (const engine::Point at : {engine::Point{50, 50}, engine::Point{150, 150}}) {
+        ui.ClearRecords();
+        search->SearchFeatures(at, ToolSelPunt, false);
+        EXPECT_EQ(ui.Notices(), QStringList{GetText(1663)}) << at.X;
+        EXPECT_TRUE(selection->Empty()) << at.X;
+    }
+    // With the image first there is no result before it, and nothing to say.
+    document->MoveLayer(1, 0);
+    ui.ClearRecords();
+    search->SearchFeatures(engine::Point{50, 50}, ToolSelPunt, false);
+    EXPECT_TRUE(ui.Notices().isEmpty());
+    EXPECT_TRUE(selection->Empty());
+}
+
 TEST_F(SelectionTest, AnEngineErrorChangesNothingAndSaysNothing) {
     LayerRecord* blocks = AddVector("blocks", Named({"POLYGON ((0 0, 10 0, 10 10, 0 10, 0 0))"}));
     selection->Combine(*blocks, RowsOf(*blocks, {0}), CombineMode::New);

@@ -97,11 +97,14 @@ void frmBuscarMO::Build() {
     grid->addLayout(buttons, 8, 0, 1, 2);
 
     connect(cboCapa, &QComboBox::activated, this, [this] { LayerChosen(); });
+    // A choice made with the arrow keys counts as one made with the mouse; a click on the entry
+    // already chosen counts again.
+    connect(lstCamps, &QListWidget::itemSelectionChanged, this, [this] { FieldChosen(); });
     connect(lstCamps, &QListWidget::itemClicked, this, [this] { FieldChosen(); });
     connect(group, &QButtonGroup::idClicked, this, [this](int id) { OperatorChosen(id); });
     connect(txtValor, &QLineEdit::textChanged, this, [this] { ValueChanged(); });
-    connect(lstValors, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { txtValor->setText(item->text()); });
+    connect(lstValors, &QListWidget::itemSelectionChanged, this, [this] { ValueChosen(); });
+    connect(lstValors, &QListWidget::itemClicked, this, [this] { ValueChosen(); });
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -128,10 +131,16 @@ void frmBuscarMO::LayerChosen() {
 void frmBuscarMO::FieldChosen() {
     const engine::MapLayer* vector = SelectionModel::VectorOf(layer_);
     const QListWidgetItem* item = lstCamps->currentItem();
-    if (vector == nullptr || item == nullptr) {
+    if (vector == nullptr || item == nullptr || !item->isSelected()) {
         return;
     }
-    fieldIndex_ = item->data(Qt::UserRole).toInt();
+    const int index = item->data(Qt::UserRole).toInt();
+    if (index == fieldIndex_) {
+        // The values are listed already: a click that follows the selection walks no records.
+        ShowPreview(fieldName_);
+        return;
+    }
+    fieldIndex_ = index;
     fieldName_ = QString::fromStdString(vector->TableDesc().FieldName(fieldIndex_));
     fieldLabel_ = item->text();
     // Each value once, as the engine's text list keeps them by default.
@@ -152,6 +161,13 @@ void frmBuscarMO::FieldChosen() {
     lstValors->setSortingEnabled(true);
     lstValors->sortItems();
     ShowPreview(fieldName_);
+}
+
+void frmBuscarMO::ValueChosen() {
+    const QListWidgetItem* item = lstValors->currentItem();
+    if (item != nullptr && item->isSelected()) {
+        txtValor->setText(item->text());
+    }
 }
 
 void frmBuscarMO::OperatorChosen(int index) {

@@ -111,6 +111,8 @@ void frmEspacials::Load() {
     suppress_ = true;
     for (QComboBox* list : {cboCapaDesti, cboCapaOrigen}) {
         FillLayerList(list, document_, false, 0);
+        // Read by name here, not in drawing order; each entry keeps its engine index.
+        list->model()->sort(0);
         list->setCurrentIndex(list->count() > 0 ? 0 : -1);
     }
     if (const LayerRecord* selected = selection_.Layer()) {

@@ -126,11 +126,12 @@ void FeatureSearch::SearchFeatures(const engine::Shape& shape, int tool, bool ad
             continue;
         }
         if (IsImage(*record)) {
-            if (tool == ToolSelPunt || hyperlink) {
-                ShowRasterValue(*record, shape);
+            if ((tool == ToolSelPunt || hyperlink) && ShowRasterValue(*record, shape)) {
                 return;
             }
-            break;  // an image stops the area tools without selecting anything
+            // An image stops the search; without a cell value the empty results before it
+            // count as nothing found.
+            break;
         }
         auto result = SearchLayer(*record, shape, tool);
         if (!result) {
@@ -160,22 +161,23 @@ void FeatureSearch::SearchFeatures(const engine::Shape& shape, int tool, bool ad
     }
 }
 
-void FeatureSearch::ShowRasterValue(LayerRecord& record, const engine::Shape& shape) {
+bool FeatureSearch::ShowRasterValue(LayerRecord& record, const engine::Shape& shape) {
     const auto* point = std::get_if<engine::Point>(&shape);
     if (point == nullptr) {
-        return;
+        return false;
     }
     const auto value = ReadValueAt(record, point->X, point->Y);
     if (!value || !std::isfinite(*value)) {
-        return;
+        return false;
     }
     if (descriptions_ == nullptr) {
-        return;
+        return true;
     }
     const QString description = descriptions_->Description(record, *value);
     if (!description.isEmpty()) {
         emit statusMessage(description, QStringLiteral("inforaster"));
     }
+    return true;
 }
 
 void FeatureSearch::ApplySelection(LayerRecord& record, const engine::Recordset& result, int tool,

@@ -44,6 +44,7 @@ private:
     void Build();
     void LayerChosen();
     void FieldChosen();
+    void ValueChosen();
     void OperatorChosen(int index);
     void ValueChanged();
     void ShowPreview(const QString& field);

@@ -51,7 +51,8 @@ private:
     // What one layer finds; nullopt when the engine could not answer.
     std::optional<engine::Recordset> SearchLayer(const LayerRecord& record,
                                                  const engine::Shape& shape, int tool) const;
-    void ShowRasterValue(LayerRecord& record, const engine::Shape& shape);
+    // False when the image holds no value at the point.
+    bool ShowRasterValue(LayerRecord& record, const engine::Shape& shape);
     void ApplySelection(LayerRecord& record, const engine::Recordset& result, int tool, bool add);
     void OpenHyperlink(const LayerRecord& record, const engine::Recordset& result);
 
