@@ -326,6 +326,29 @@ TEST_F(PropertiesDialogTest, TheDbaseFileOfAnImageMustOpenAsATable) {
     }
 }
 
+// A dBase file that failed to open is not attached: later Applies that leave
+// the box empty have nothing to open and nothing to report.
+TEST_F(PropertiesDialogTest, AFailedDbaseFileIsReportedOnce) {
+    const QString image = AddValueImage();
+    ASSERT_NE(Layer(image), nullptr);
+    const QString notTable = File(QStringLiteral("notes.dbf"));
+    ASSERT_TRUE(WriteText(notTable, "not a table"));
+    Open(image);
+    ui_.projectFile = notTable;
+    Click("btnDB");
+    Click("btnAceptar");
+    EXPECT_EQ(notices_, QStringList{GetText(1627)});
+    Find<QLineEdit>("txtNom")->setText(QStringLiteral("classes"));
+    Click("btnAceptar");
+    EXPECT_EQ(notices_, QStringList{GetText(1627)});
+    EXPECT_EQ(Layer(image)->displayName, QStringLiteral("classes"));
+    // Opened again, the dialog shows no file and Apply stays quiet.
+    Open(image);
+    EXPECT_TRUE(Find<QLineEdit>("txtDB")->text().isEmpty());
+    Click("btnAceptar");
+    EXPECT_EQ(notices_, QStringList{GetText(1627)});
+}
+
 TEST_F(PropertiesDialogTest, TheDialogSpeaksTheCurrentLanguage) {
     const int language = Resources().Language();
     Open(id_);

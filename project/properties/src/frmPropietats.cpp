@@ -235,7 +235,9 @@ void frmPropietats::ApplyImage() {
             txtDATFile_->clear();
         }
     }
-    if (txtDB_->text().compare(record.dbFile, Qt::CaseInsensitive) != 0 &&
+    // A file that failed to open is not attached: an empty box leaves nothing to change.
+    const QString attached = record.dbOpened ? record.dbFile : QString();
+    if (txtDB_->text().compare(attached, Qt::CaseInsensitive) != 0 &&
         !AttachDbaseFile(record, txtDB_->text())) {
         interaction_.Notice(GetText(1627));
         txtDB_->clear();
