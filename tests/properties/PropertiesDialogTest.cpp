@@ -304,6 +304,20 @@ TEST_F(PropertiesDialogTest, AnImageLayerShowsItsValueRasterAndNoAliasTab) {
     EXPECT_EQ(Layer(image)->rasterKind, RasterBitmap256);
 }
 
+// The alias page is no tab of an image layer's dialog, so nothing of it may
+// show over the general tab: neither in a new dialog nor in one that showed
+// a vector layer before.
+TEST_F(PropertiesDialogTest, AnImageLayersDialogShowsNothingOfTheAliasPage) {
+    const QString image = AddValueImage();
+    ASSERT_NE(Layer(image), nullptr);
+    Open(image);
+    EXPECT_FALSE(Find<QWidget>("picContainer1")->isVisible());
+    dialog_->Open(*Layer(id_));
+    EXPECT_EQ(Find<QTabWidget>("tabOpcions")->count(), 2);
+    dialog_->Open(*Layer(image));
+    EXPECT_FALSE(Find<QWidget>("picContainer1")->isVisible());
+}
+
 TEST_F(PropertiesDialogTest, TheDbaseFileOfAnImageMustOpenAsATable) {
     const QString image = AddValueImage();
     ASSERT_NE(Layer(image), nullptr);

@@ -79,6 +79,8 @@ void frmPropietats::BuildControls() {
     tabOpcions_->addTab(general, QString());
     aliasPage_ = BuildAlias();
     aliasPage_->setProperty("Tag", QStringLiteral("1402"));
+    // Out of the tabs (image layers) the page would lie over the general tab.
+    aliasPage_->hide();
     layout->addWidget(tabOpcions_, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -159,6 +161,7 @@ void frmPropietats::Open(LayerRecord& record) {
         TranslateForm(this);
     } else if (!IsVector() && alias >= 0) {
         tabOpcions_->removeTab(alias);
+        aliasPage_->hide();
     }
     if (IsVector()) {
         FillAliasGrid();
