@@ -314,6 +314,8 @@ TEST_F(PropertiesDialogTest, AnImageLayersDialogShowsNothingOfTheAliasPage) {
     EXPECT_FALSE(Find<QWidget>("picContainer1")->isVisible());
     dialog_->Open(*Layer(id_));
     EXPECT_EQ(Find<QTabWidget>("tabOpcions")->count(), 2);
+    Find<QTabWidget>("tabOpcions")->setCurrentIndex(1);
+    EXPECT_TRUE(Find<QWidget>("picContainer1")->isVisible());
     dialog_->Open(*Layer(image));
     EXPECT_FALSE(Find<QWidget>("picContainer1")->isVisible());
 }
