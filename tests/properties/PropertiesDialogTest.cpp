@@ -231,6 +231,19 @@ TEST_F(PropertiesDialogTest, ModifyRenderingRunsTheRenderingCommand) {
     EXPECT_EQ(renderingRuns_, 1);
 }
 
+// The dialog stays open while the user makes another layer active; its button
+// still opens the rendering of the layer whose properties it shows.
+TEST_F(PropertiesDialogTest, ModifyRenderingIsForTheDialogsOwnLayer) {
+    const QString other = AddLayerFromFile(MakePoints(QStringLiteral("wells")));
+    ASSERT_NE(Layer(other), nullptr);
+    Open(id_);
+    doc_->SetActiveLayer(Layer(other));
+    const LayerRecord* activeWhenRun = nullptr;
+    commands_.Register(QStringLiteral("layers"), [&] { activeWhenRun = doc_->ActiveLayer(); });
+    Click("btnRender");
+    EXPECT_EQ(activeWhenRun, Layer(id_));
+}
+
 TEST_F(PropertiesDialogTest, TheDocumentationFileCarriesTheSettingsToAnotherProject) {
     Open(id_);
     Grid()

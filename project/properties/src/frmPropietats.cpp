@@ -269,7 +269,9 @@ void frmPropietats::BrowseDbase() {
 }
 
 void frmPropietats::ModifyRendering() {
-    if (commands_ != nullptr) {
+    if (commands_ != nullptr && record_ != nullptr) {
+        // The command works on the active layer, which may have changed since the dialog opened.
+        document_.SetActiveLayer(record_);
         commands_->Run(QStringLiteral("layers"));
     }
 }
