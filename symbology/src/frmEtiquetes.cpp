@@ -334,6 +334,7 @@ bool frmEtiquetes::Apply() {
         Unlabel();
         return false;
     }
+    TakeCurrentBackground();
     record_->labelDynamic = tabTipus_->currentIndex() == kDynamicTab;
     const double height = LabelHeightAtScale(EngineFont(font_).Size, document_.Scale());
     layer->Renderer = record_->labelDynamic ? MakePlacer(field.toStdString(), height)
@@ -349,9 +350,24 @@ void frmEtiquetes::Unlabel() {
     if (layer == nullptr) {
         return;
     }
+    TakeCurrentBackground();
     layer->Renderer = record_->rendererKind != 0 ? background_ : nullptr;
     record_->labeled = false;
     Changed();
+}
+
+// The rendering dialog may have replaced the layer's renderer (or the one under its dynamic
+// labels) since this dialog opened; the renderer on the layer now is the one to keep.
+void frmEtiquetes::TakeCurrentBackground() {
+    const engine::MapLayer* layer = VectorLayer();
+    const engine::Renderer* renderer = layer != nullptr ? layer->Renderer.get() : nullptr;
+    if (const auto* placer = dynamic_cast<const engine::LabelPlacer*>(renderer)) {
+        background_ = placer->BackgroundRenderer;
+    } else if (layer != nullptr &&
+               dynamic_cast<const engine::LabelRenderer*>(renderer) == nullptr &&
+               record_->rendererKind != 0) {
+        background_ = layer->Renderer;
+    }
 }
 
 void frmEtiquetes::Changed() {

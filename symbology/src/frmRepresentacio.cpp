@@ -415,6 +415,8 @@ void frmRepresentacio::ShowKind(int kind) {
     const int height =
         image ? kImageHeight : (kind == RenderSingleSymbol ? kSingleHeight : kLegendHeight);
     SetWindowSize(this, kWindowWidth, height);
+    // The twips suit the fonts the heights were chosen for; larger ones get the room they need.
+    resize(size().expandedTo(minimumSizeHint()));
 }
 
 void frmRepresentacio::KindChosen() {

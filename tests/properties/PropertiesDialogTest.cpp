@@ -231,6 +231,19 @@ TEST_F(PropertiesDialogTest, ModifyRenderingRunsTheRenderingCommand) {
     EXPECT_EQ(renderingRuns_, 1);
 }
 
+// The dialog stays open while the user makes another layer active; its button
+// still opens the rendering of the layer whose properties it shows.
+TEST_F(PropertiesDialogTest, ModifyRenderingIsForTheDialogsOwnLayer) {
+    const QString other = AddLayerFromFile(MakePoints(QStringLiteral("wells")));
+    ASSERT_NE(Layer(other), nullptr);
+    Open(id_);
+    doc_->SetActiveLayer(Layer(other));
+    const LayerRecord* activeWhenRun = nullptr;
+    commands_.Register(QStringLiteral("layers"), [&] { activeWhenRun = doc_->ActiveLayer(); });
+    Click("btnRender");
+    EXPECT_EQ(activeWhenRun, Layer(id_));
+}
+
 TEST_F(PropertiesDialogTest, TheDocumentationFileCarriesTheSettingsToAnotherProject) {
     Open(id_);
     Grid()
@@ -304,6 +317,22 @@ TEST_F(PropertiesDialogTest, AnImageLayerShowsItsValueRasterAndNoAliasTab) {
     EXPECT_EQ(Layer(image)->rasterKind, RasterBitmap256);
 }
 
+// The alias page is no tab of an image layer's dialog, so nothing of it may
+// show over the general tab: neither in a new dialog nor in one that showed
+// a vector layer before.
+TEST_F(PropertiesDialogTest, AnImageLayersDialogShowsNothingOfTheAliasPage) {
+    const QString image = AddValueImage();
+    ASSERT_NE(Layer(image), nullptr);
+    Open(image);
+    EXPECT_FALSE(Find<QWidget>("picContainer1")->isVisible());
+    dialog_->Open(*Layer(id_));
+    EXPECT_EQ(Find<QTabWidget>("tabOpcions")->count(), 2);
+    Find<QTabWidget>("tabOpcions")->setCurrentIndex(1);
+    EXPECT_TRUE(Find<QWidget>("picContainer1")->isVisible());
+    dialog_->Open(*Layer(image));
+    EXPECT_FALSE(Find<QWidget>("picContainer1")->isVisible());
+}
+
 TEST_F(PropertiesDialogTest, TheDbaseFileOfAnImageMustOpenAsATable) {
     const QString image = AddValueImage();
     ASSERT_NE(Layer(image), nullptr);
@@ -324,6 +353,29 @@ TEST_F(PropertiesDialogTest, TheDbaseFileOfAnImageMustOpenAsATable) {
         EXPECT_EQ(Find<QLineEdit>("txtDB")->text(), c.opens ? c.file : QString());
         EXPECT_EQ(notices_, c.opens ? QStringList() : QStringList{GetText(1627)});
     }
+}
+
+// A dBase file that failed to open is not attached: later Applies that leave
+// the box empty have nothing to open and nothing to report.
+TEST_F(PropertiesDialogTest, AFailedDbaseFileIsReportedOnce) {
+    const QString image = AddValueImage();
+    ASSERT_NE(Layer(image), nullptr);
+    const QString notTable = File(QStringLiteral("notes.dbf"));
+    ASSERT_TRUE(WriteText(notTable, "not a table"));
+    Open(image);
+    ui_.projectFile = notTable;
+    Click("btnDB");
+    Click("btnAceptar");
+    EXPECT_EQ(notices_, QStringList{GetText(1627)});
+    Find<QLineEdit>("txtNom")->setText(QStringLiteral("classes"));
+    Click("btnAceptar");
+    EXPECT_EQ(notices_, QStringList{GetText(1627)});
+    EXPECT_EQ(Layer(image)->displayName, QStringLiteral("classes"));
+    // Opened again, the dialog shows no file and Apply stays quiet.
+    Open(image);
+    EXPECT_TRUE(Find<QLineEdit>("txtDB")->text().isEmpty());
+    Click("btnAceptar");
+    EXPECT_EQ(notices_, QStringList{GetText(1627)});
 }
 
 TEST_F(PropertiesDialogTest, TheDialogSpeaksTheCurrentLanguage) {

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "ProjectTestBase.h"
+#include "engine/ClassBreaksRenderer.h"
 #include "engine/LabelPlacer.h"
 #include "engine/LabelRenderer.h"
 #include "engine/MapColor.h"
@@ -248,6 +249,34 @@ TEST_F(LabelsDialogTest, UnlabelGivesBackTheRendererTheLayerHadBefore) {
     Click("btnAplicar");
     Click("btnTreure");
     EXPECT_EQ(RendererOf(id_), nullptr);
+}
+
+// The rendering dialog may change the layer's renderer while this dialog stays
+// open (both are windows of their own); Apply and Unlabel then keep the new one.
+TEST_F(LabelsDialogTest, ARendererChangedWhileTheDialogIsOpenIsKept) {
+    // Unlabelled: the new renderer goes under the labels, and comes back on Unlabel.
+    OpenDynamic(id_);
+    auto values = std::make_shared<engine::ValueMapRenderer>();
+    values->Field = "NAME";
+    RendererOf(id_) = values;
+    Layer(id_)->rendererKind = RenderUniqueValues;
+    ChooseField(QStringLiteral("NAME"));
+    Click("btnAplicar");
+    const auto* placer = RendererAs<engine::LabelPlacer>(id_);
+    ASSERT_NE(placer, nullptr);
+    EXPECT_EQ(placer->BackgroundRenderer, values);
+    Click("btnTreure");
+    EXPECT_EQ(RendererOf(id_), values);
+
+    // Labelled: the renderer put under the labels replaces the one they had.
+    Click("btnAplicar");
+    auto breaks = std::make_shared<engine::ClassBreaksRenderer>();
+    auto* labels = dynamic_cast<engine::LabelPlacer*>(RendererOf(id_).get());
+    ASSERT_NE(labels, nullptr);
+    labels->BackgroundRenderer = breaks;
+    Layer(id_)->rendererKind = RenderClassBreaks;
+    Click("btnTreure");
+    EXPECT_EQ(RendererOf(id_), breaks);
 }
 
 TEST_F(LabelsDialogTest, ApplyWithoutAFieldRemovesTheLabels) {

@@ -551,6 +551,23 @@ TEST_F(RenderingDialogTest, WindowHeightFollowsThePanel) {
     EXPECT_LT(single, legend);
 }
 
+// The heights by panel are in twips of the old forms; with this platform's
+// fonts a panel may need more, and its controls must not be squeezed.
+TEST_F(RenderingDialogTest, EveryPanelHasRoomForItsControls) {
+    LayerRecord* polygons = AddLayer("zones", Squares({{"x", "1"}}));
+    LayerRecord* image = AddImage("photo");
+    ASSERT_NE(polygons, nullptr);
+    ASSERT_NE(image, nullptr);
+    Open(*image);
+    EXPECT_GE(dialog_->height(), dialog_->minimumSizeHint().height()) << "image";
+    Open(*polygons);
+    for (const int kind :
+         {RenderClassBreaks, RenderUniqueValues, RenderDotDensity, RenderSingleSymbol}) {
+        ChooseKind(kind);
+        EXPECT_GE(dialog_->height(), dialog_->minimumSizeHint().height()) << kind;
+    }
+}
+
 TEST_F(RenderingDialogTest, TextsFollowTheLanguage) {
     const int language = Resources().Language();
     LayerRecord* record = AddLayer("zones", Squares({{"x", "1"}}));

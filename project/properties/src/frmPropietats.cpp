@@ -79,6 +79,8 @@ void frmPropietats::BuildControls() {
     tabOpcions_->addTab(general, QString());
     aliasPage_ = BuildAlias();
     aliasPage_->setProperty("Tag", QStringLiteral("1402"));
+    // Out of the tabs (image layers) the page would lie over the general tab.
+    aliasPage_->hide();
     layout->addWidget(tabOpcions_, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -159,6 +161,7 @@ void frmPropietats::Open(LayerRecord& record) {
         TranslateForm(this);
     } else if (!IsVector() && alias >= 0) {
         tabOpcions_->removeTab(alias);
+        aliasPage_->hide();
     }
     if (IsVector()) {
         FillAliasGrid();
@@ -235,7 +238,9 @@ void frmPropietats::ApplyImage() {
             txtDATFile_->clear();
         }
     }
-    if (txtDB_->text().compare(record.dbFile, Qt::CaseInsensitive) != 0 &&
+    // A file that failed to open is not attached: an empty box leaves nothing to change.
+    const QString attached = record.dbOpened ? record.dbFile : QString();
+    if (txtDB_->text().compare(attached, Qt::CaseInsensitive) != 0 &&
         !AttachDbaseFile(record, txtDB_->text())) {
         interaction_.Notice(GetText(1627));
         txtDB_->clear();
@@ -264,7 +269,9 @@ void frmPropietats::BrowseDbase() {
 }
 
 void frmPropietats::ModifyRendering() {
-    if (commands_ != nullptr) {
+    if (commands_ != nullptr && record_ != nullptr) {
+        // The command works on the active layer, which may have changed since the dialog opened.
+        document_.SetActiveLayer(record_);
         commands_->Run(QStringLiteral("layers"));
     }
 }

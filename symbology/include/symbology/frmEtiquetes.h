@@ -74,6 +74,7 @@ private:
     void ShowColor();
     void ShowFont();
     void Changed();
+    void TakeCurrentBackground();
     engine::MapLayer* VectorLayer() const;
     bool IsPolygonLayer() const;
 
