@@ -26,14 +26,7 @@ namespace korvalen {
 namespace {
 
 int SymbolTypeOf(const engine::MapLayer& layer) {
-    switch (layer.ShapeType()) {
-        case 22:
-            return static_cast<int>(engine::SymbolKind::Line);
-        case 23:
-            return static_cast<int>(engine::SymbolKind::Fill);
-        default:
-            return static_cast<int>(engine::SymbolKind::Marker);
-    }
+    return static_cast<int>(engine::SymbolKindForShape(layer.ShapeType()));
 }
 
 bool HasField(const engine::MapLayer& layer, const QString& name) {

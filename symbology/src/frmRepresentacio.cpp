@@ -291,14 +291,7 @@ engine::MapLayer* frmRepresentacio::VectorLayer() const {
 
 int frmRepresentacio::SymbolType() const {
     const engine::MapLayer* layer = VectorLayer();
-    switch (layer != nullptr ? layer->ShapeType() : 0) {
-        case 22:
-            return static_cast<int>(engine::SymbolKind::Line);
-        case 23:
-            return static_cast<int>(engine::SymbolKind::Fill);
-        default:
-            return static_cast<int>(engine::SymbolKind::Marker);
-    }
+    return static_cast<int>(engine::SymbolKindForShape(layer != nullptr ? layer->ShapeType() : 0));
 }
 
 void frmRepresentacio::Representacio(LayerRecord& record) {

@@ -19,6 +19,13 @@ struct Font {
 /// Kinds of symbols (`Symbol::SymbolType`).
 enum class SymbolKind : int { Marker = 0, Line = 1, Fill = 2 };
 
+/// The kind of symbol that draws features of a shape type (`MapLayer::ShapeType`): lines for
+/// 22, fills for 23, markers for points, multipoints and anything else.
+inline constexpr SymbolKind SymbolKindForShape(int shapeType) {
+    return shapeType == 22 ? SymbolKind::Line
+                           : (shapeType == 23 ? SymbolKind::Fill : SymbolKind::Marker);
+}
+
 /// How a vector layer's features are drawn when no renderer says otherwise. Plain data;
 /// colours are 24-bit numbers blue × 65536 + green × 256 + red. `Style` is the marker, line or
 /// fill style number of the symbol kind; `CharacterIndex` and `Font` describe true-type
