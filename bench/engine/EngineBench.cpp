@@ -217,18 +217,18 @@ int main(int argc, char** argv) {
         const char* name;
         bench::DataLayer data;
         engine::ShapeType type;
-    } specs[] = {{"points", bench::DataLayer::Points, engine::ShapeType::Point},
+    } kinds[] = {{"points", bench::DataLayer::Points, engine::ShapeType::Point},
                  {"polygons", bench::DataLayer::Polygons, engine::ShapeType::Polygon},
                  {"lines", bench::DataLayer::Lines, engine::ShapeType::Line}};
     std::printf("engine_bench: scale %.3g, data in %s\n", options.scale, options.folder.c_str());
-    for (const auto& spec : specs) {
-        const std::string path = bench::EnsureLayer(options.folder, spec.data, options.scale);
+    for (const auto& kind : kinds) {
+        const std::string path = bench::EnsureLayer(options.folder, kind.data, options.scale);
         if (path.empty()) {
-            std::fprintf(stderr, "cannot write the %s layer in %s\n", spec.name,
+            std::fprintf(stderr, "cannot write the %s layer in %s\n", kind.name,
                          options.folder.c_str());
             return 1;
         }
-        RunLayer(spec.name, path, spec.type);
+        RunLayer(kind.name, path, kind.type);
     }
     return 0;
 }

@@ -162,19 +162,19 @@ int main(int argc, char** argv) {
     const struct {
         const char* name;
         bench::DataLayer data;
-    } specs[] = {{"points", bench::DataLayer::Points},
+    } kinds[] = {{"points", bench::DataLayer::Points},
                  {"polygons", bench::DataLayer::Polygons},
                  {"lines", bench::DataLayer::Lines}};
     std::printf("mapcontrol_bench: %d x %d pixels, scale %.3g, data in %s\n", kWidth, kHeight,
                 options.scale, options.folder.c_str());
-    for (const auto& spec : specs) {
-        const std::string path = bench::EnsureLayer(options.folder, spec.data, options.scale);
+    for (const auto& kind : kinds) {
+        const std::string path = bench::EnsureLayer(options.folder, kind.data, options.scale);
         if (path.empty()) {
-            std::fprintf(stderr, "cannot write the %s layer in %s\n", spec.name,
+            std::fprintf(stderr, "cannot write the %s layer in %s\n", kind.name,
                          options.folder.c_str());
             return 1;
         }
-        RunLayer(spec.name, path, options.folder);
+        RunLayer(kind.name, path, options.folder);
     }
     return 0;
 }

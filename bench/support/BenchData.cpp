@@ -101,23 +101,23 @@ std::string EnsureLayer(const std::string& folder, DataLayer layer, double scale
         OGRwkbGeometryType ogrType;
         unsigned seed;
         std::size_t count;
-    } specs[] = {{"points", wkbPoint, 1234u + 21u, 1'000'000},
+    } kinds[] = {{"points", wkbPoint, 1234u + 21u, 1'000'000},
                  {"polygons", wkbPolygon, 1234u + 23u, 100'000},
                  {"lines", wkbLineString, 1234u + 22u, 200'000}};
-    const auto& spec = specs[static_cast<int>(layer)];
+    const auto& kind = kinds[static_cast<int>(layer)];
     GDALAllRegister();
     std::filesystem::create_directories(folder);
     const auto count =
-        static_cast<std::size_t>(std::llround(static_cast<double>(spec.count) * scale));
+        static_cast<std::size_t>(std::llround(static_cast<double>(kind.count) * scale));
     const std::string path = (std::filesystem::path(folder) /
-                              (std::string(spec.name) + "_" + std::to_string(count) + ".shp"))
+                              (std::string(kind.name) + "_" + std::to_string(count) + ".shp"))
                                  .string();
     if (std::filesystem::exists(path)) {
         return path;
     }
     std::printf("generating %s ...\n", path.c_str());
     std::fflush(stdout);
-    return Generate(path, spec.ogrType, count, spec.seed) ? path : std::string();
+    return Generate(path, kind.ogrType, count, kind.seed) ? path : std::string();
 }
 
 bool ReadOptions(int argc, char** argv, const char* program, Options& options) {

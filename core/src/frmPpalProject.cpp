@@ -188,16 +188,9 @@ void frmPpal::WireProject() {
         OnZoomsRefresh();
         EnableProjectCommands(false);
         selectPointer();
-        Session().SelectionLayer.clear();
         tools_->View().OverviewLayer.clear();
         tools_->View().OverviewOn = false;
         applyPanels(QString());
-    });
-    connect(document, &ProjectDocument::layerRemoving, this, [](LayerRecord* record) {
-        SessionState& session = Session();
-        if (session.SelectionLayer.compare(record->id, Qt::CaseInsensitive) == 0) {
-            session.SelectionLayer.clear();
-        }
     });
     connect(document, &ProjectDocument::visibilitySwitched, this, [this](LayerRecord*) {
         if (Session().TipsOn) {
