@@ -71,7 +71,7 @@ bool MapLayer::SetFile(const std::string& dataSource) {
             } else {
                 ok = detail::LoadShapefile(path, *data, error_);
                 std::string ogrError;
-                if (!ok && detail::LoadOgr(source, *data, ogrError)) {
+                if (!ok && detail::LoadOgr(source, *data, ogrError, "ESRI Shapefile")) {
                     // Shape types the direct reader leaves to OGR (multipatches).
                     ok = true;
                     error_.clear();

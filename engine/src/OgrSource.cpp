@@ -434,7 +434,8 @@ OGRLayerH PlainLayer(GDALDatasetH ds) {
 
 }  // namespace
 
-bool LoadOgr(const DataSourceText& source, LayerData& data, std::string& error) {
+bool LoadOgr(const DataSourceText& source, LayerData& data, std::string& error,
+             const char* fileDriver) {
     InitialiseGdal();
     const GdalMessages messages;
     const std::string path = FindPath(source.path);
@@ -472,7 +473,7 @@ bool LoadOgr(const DataSourceText& source, LayerData& data, std::string& error) 
             break;
         }
         case DataSourceText::Kind::File: {
-            ds = OpenVector(path, nullptr);
+            ds = OpenVector(path, fileDriver);
             if (!ds) {
                 error = messages.With("not a readable vector file: " + path);
                 return false;

@@ -278,6 +278,16 @@ TEST(ShapefileDamageTest, EmptyLayersBadHeadersAndGarbage) {
     EXPECT_FALSE(MapLayer(shp).Valid());
     enginetest::WriteText(shp, std::string(300, 'x'));  // not a shapefile at all
     EXPECT_FALSE(MapLayer(shp).Valid());
+    // Another vector format's bytes under a .shp name are not read as that format.
+    enginetest::WriteText(shp,
+                          "<?xml version='1.0'?><JCSDataFile><JCSGMLInputTemplate>"
+                          "<CollectionElement>featureCollection</CollectionElement>"
+                          "<FeatureElement>feature</FeatureElement><GeometryElement>geometry"
+                          "</GeometryElement><ColumnDefinitions/></JCSGMLInputTemplate>"
+                          "<featureCollection><feature><geometry><gml:Point><gml:coordinates>"
+                          "1,2</gml:coordinates></gml:Point></geometry></feature>"
+                          "</featureCollection></JCSDataFile>");
+    EXPECT_FALSE(MapLayer(shp).Valid());
     EXPECT_FALSE(MapLayer(dir.File("absent.shp")).Valid());
 }
 

@@ -136,6 +136,16 @@ def main():
     project("line_nan_box", [("Arxiu=line_nan_box.shp\r\nRender=0\r\nTipus=22\r\n"
                               "Symbol0=\"l\",1,0,255,2,\r\n")], ("nan", "inf", "0", "1"))
 
+    # A .shp holding another vector format's bytes (an OpenJUMP document).
+    write("points_other_format.shp",
+          "<?xml version='1.0'?><JCSDataFile><JCSGMLInputTemplate>"
+          "<CollectionElement>featureCollection</CollectionElement><FeatureElement>feature"
+          "</FeatureElement><GeometryElement>geometry</GeometryElement><ColumnDefinitions/>"
+          "</JCSGMLInputTemplate><featureCollection><feature><geometry><gml:Point>"
+          "<gml:coordinates>1,2</gml:coordinates></gml:Point></geometry></feature>"
+          "</featureCollection></JCSDataFile>")
+    project("points_other_format", [points_layer("points_other_format")])
+
     # Symbol, label and dot sizes that are not finite or absurd.
     for name, size in [("symbol_size_inf", "inf"), ("symbol_size_huge", "2147483648"),
                        ("symbol_size_nan", "nan"), ("symbol_size_negative", "-1e308")]:
