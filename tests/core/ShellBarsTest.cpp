@@ -10,7 +10,7 @@
 #include "core/BarsTable.h"
 #include "core/Icons.h"
 #include "core/MainLayout.h"
-#include "core/clsDock.h"
+#include "foundation/clsDock.h"
 #include "core/clsMRU.h"
 #include "core/frmPpal.h"
 #include "foundation/PathUtils.h"

@@ -1,4 +1,4 @@
-#include "core/clsDock.h"
+#include "foundation/clsDock.h"
 
 #include <QEvent>
 #include <QWidget>
