@@ -1,22 +1,13 @@
 #pragma once
 
-#include <QIcon>
 #include <QString>
 
-namespace korvalen {
+#include "foundation/Icons.h"
 
-// Pictures of the viewer's icon keys (menus, toolbars, status bar, layer
-// manager). A key is looked up in the desktop's icon theme by its
-// freedesktop name where one fits, else in the program's own pictures; a key
-// known to neither gives a null icon.
-QIcon KeyIcon(const QString& key);
+namespace korvalen {
 
 // Position of a key in the icon lists: `ilsIcones` first (0 …), then
 // `ilsGestor` after it; -1 for an unknown key.
 int IconIndex(const QString& key);
-
-// The freedesktop theme name used for a key, "" when the program's own
-// picture is always used.
-QString ThemeIconName(const QString& key);
 
 }  // namespace korvalen
