@@ -46,6 +46,7 @@
 #include "mapview/selection/FeatureSearch.h"
 #include "mapview/selection/SelectionDrawing.h"
 #include "mapview/selection/SelectionModel.h"
+#include "mapview/tables/TableWindows.h"
 #include "project/LayerRecord.h"
 #include "project/ProjectDocument.h"
 #include "project/grdGestor.h"
@@ -184,6 +185,7 @@ frmPpal::~frmPpal() {
         qApp->removeEventFilter(this);
     }
     ReleaseProject();
+    tables_.reset();
     selectionDrawing_.reset();
     featureSearch_.reset();
     selection_.reset();

@@ -28,6 +28,7 @@
 #include "mapview/MapTools.h"
 #include "mapview/clsZooms.h"
 #include "mapview/queries/QueryCommands.h"
+#include "mapview/tables/TableWindows.h"
 #include "project/AddLayers.h"
 #include "project/LayerCommands.h"
 #include "project/Project.h"
@@ -102,6 +103,9 @@ void frmPpal::RegisterCommands() {
     RegisterPropertiesCommands(commands_, *properties_);
     connect(this, &frmPpal::Retranslated, properties_.get(), &PropertiesCommands::Retranslate);
     RegisterQueryCommands(commands_, *document_, *selection_, interaction_, *this, this);
+    tables_ = std::make_unique<TableWindows>(*document_, *selection_, this);
+    RegisterTableCommands(commands_, *tables_);
+    connect(this, &frmPpal::Retranslated, tables_.get(), &TableWindows::Retranslate);
 }
 
 // The keys from "new" to "import71" that are not the project's own: the
@@ -179,11 +183,6 @@ void frmPpal::RegisterUnbuiltCommands() {
     for (const char* key : {"print", "ecw", "options"}) {
         c.Register(QString::fromLatin1(key), notAvailable);
     }
-    c.Register(QStringLiteral("table"), [this] {
-        if (ActiveLayerIsVector()) {
-            NotAvailable();
-        }
-    });
 }
 
 void frmPpal::AskProjectName() {

@@ -44,6 +44,7 @@ class ProjectDocument;
 class RasterDescriptions;
 class RenderingCommands;
 class LabelCommands;
+class TableWindows;
 class PropertiesCommands;
 class UserInteraction;
 struct LayerRecord;
@@ -269,6 +270,7 @@ private:
     std::unique_ptr<clsSplitter> cSplitV_;
     std::unique_ptr<RenderingCommands> rendering_;
     std::unique_ptr<LabelCommands> labels_;
+    std::unique_ptr<TableWindows> tables_;
     std::unique_ptr<PropertiesCommands> properties_;
     int splitLeft_ = 2200;
     bool progressShown_ = false;
