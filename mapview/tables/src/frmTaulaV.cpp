@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -63,6 +64,7 @@ frmTaulaV::frmTaulaV(LayerRecord& record, ProjectDocument& document, SelectionMo
     grdDades_->verticalHeader()->setDefaultSectionSize(grdDades_->fontMetrics().height() + 6);
     grdDades_->horizontalHeader()->setSectionsClickable(true);
     grdDades_->horizontalHeader()->setHighlightSections(false);
+    grdDades_->horizontalHeader()->setResizeContentsPrecision(0);  // the rows in view
     grdDades_->setStyleSheet(QStringLiteral("QTableView { background: white; color: black; }"));
     grdDades_->viewport()->installEventFilter(this);
     connect(grdDades_->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -186,6 +188,13 @@ void frmTaulaV::IniciarTaula() {
     // The first screenful is asked for by the view as soon as it lays itself out.
     if (model_->canFetchMore(QModelIndex())) {
         model_->fetchMore(QModelIndex());
+    }
+    // Widths from the rows in view, so that neither short codes nor long names get 100 pixels,
+    // with room for the sort picture in the header.
+    grdDades_->resizeColumnsToContents();
+    const int room = grdDades_->style()->pixelMetric(QStyle::PM_SmallIconSize) + 8;
+    for (int column = 1; column < model_->columnCount(); ++column) {
+        grdDades_->setColumnWidth(column, grdDades_->columnWidth(column) + room);
     }
 }
 
