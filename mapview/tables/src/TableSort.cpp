@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <type_traits>
+#include <utility>
 
 #include "engine/MapLayer.h"
 #include "mapview/selection/SelectionModel.h"
@@ -15,23 +17,41 @@ namespace korvalen {
 
 namespace {
 
-// Orders `rows` by the keys, which stand at the same positions as the rows.
+// Orders `rows` by the keys of the layer rows (`byRow[row]`). Small keys travel with their rows
+// so that the sort reads memory in order; texts are compared where they lie.
 template <typename Key>
-void SortByKeys(std::vector<std::uint32_t>& rows, const std::vector<Key>& keys, bool descending) {
-    std::vector<std::uint32_t> positions(rows.size());
-    std::iota(positions.begin(), positions.end(), 0u);
-    if (descending) {
-        std::stable_sort(positions.begin(), positions.end(),
-                         [&keys](std::uint32_t a, std::uint32_t b) { return keys[b] < keys[a]; });
+void SortByKeys(std::vector<std::uint32_t>& rows, const std::vector<Key>& byRow, bool descending) {
+    if constexpr (std::is_arithmetic_v<Key>) {
+        std::vector<std::pair<Key, std::uint32_t>> pairs;
+        pairs.reserve(rows.size());
+        for (const std::uint32_t row : rows) {
+            pairs.emplace_back(row < byRow.size() ? byRow[row] : std::numeric_limits<Key>::lowest(),
+                               row);
+        }
+        if (descending) {
+            std::stable_sort(pairs.begin(), pairs.end(),
+                             [](const auto& a, const auto& b) { return b.first < a.first; });
+        } else {
+            std::stable_sort(pairs.begin(), pairs.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+        }
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            rows[i] = pairs[i].second;
+        }
     } else {
-        std::stable_sort(positions.begin(), positions.end(),
-                         [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+        // Rows past the keys (never in practice) compare as the smallest key.
+        static const Key none{};
+        const auto key = [&byRow](std::uint32_t row) -> const Key& {
+            return row < byRow.size() ? byRow[row] : none;
+        };
+        if (descending) {
+            std::stable_sort(rows.begin(), rows.end(),
+                             [&key](std::uint32_t a, std::uint32_t b) { return key(b) < key(a); });
+        } else {
+            std::stable_sort(rows.begin(), rows.end(),
+                             [&key](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+        }
     }
-    // `positions` becomes the sorted rows in place: each position is read once.
-    for (std::uint32_t& position : positions) {
-        position = rows[position];
-    }
-    rows = std::move(positions);
 }
 
 double NumberKey(const engine::FieldValue& value) {
@@ -55,13 +75,15 @@ std::int64_t DateKey(const engine::FieldValue& value) {
 template <typename Key, typename Read>
 void SortReading(std::vector<std::uint32_t>& rows, const engine::MapLayer& layer, int field,
                  bool descending, Read read) {
-    std::vector<Key> keys;
-    keys.reserve(rows.size());
+    // Every feature's value in layer order: the attribute file is read front to back whatever
+    // order the rows are in now.
+    std::vector<Key> byRow;
+    byRow.reserve(layer.FeatureCount());
     const auto index = static_cast<std::size_t>(field);
-    for (const std::uint32_t row : rows) {
-        keys.push_back(read(layer.Attribute(row, index)));
+    for (std::size_t row = 0; row < layer.FeatureCount(); ++row) {
+        byRow.push_back(read(layer.Attribute(static_cast<std::uint32_t>(row), index)));
     }
-    SortByKeys(rows, keys, descending);
+    SortByKeys(rows, byRow, descending);
 }
 
 }  // namespace
@@ -100,12 +122,11 @@ void StableSortRows(std::vector<std::uint32_t>& rows, const engine::MapLayer& la
                     SortKind kind, bool descending, const SelectionModel* selection) {
     switch (kind) {
         case SortKind::Selected: {
-            std::vector<char> keys;
-            keys.reserve(rows.size());
-            for (const std::uint32_t row : rows) {
-                keys.push_back(selection != nullptr && selection->ContainsRow(row) ? 1 : 0);
+            std::vector<char> byRow(layer.FeatureCount(), 0);
+            for (std::size_t row = 0; selection != nullptr && row < byRow.size(); ++row) {
+                byRow[row] = selection->ContainsRow(static_cast<std::uint32_t>(row)) ? 1 : 0;
             }
-            SortByKeys(rows, keys, descending);
+            SortByKeys(rows, byRow, descending);
             return;
         }
         case SortKind::Number:
