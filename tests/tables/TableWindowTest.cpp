@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <gdal.h>
 #include <ogr_api.h>
@@ -275,6 +276,26 @@ TEST_F(TableWindowTest, SortingCoversRowsNotLoadedYet) {
     EXPECT_EQ(Cell(*table, 1999, QStringLiteral("VALUE")), QStringLiteral("0"));
     EXPECT_EQ(table->HelpText(), GetText(1035));
     EXPECT_EQ(table->StatusText(), GetText(1033, 2000, 2000));
+}
+
+TEST_F(TableWindowTest, EscStopsLoadingTheWholeTable) {
+    // More rows than one loading step, so that Esc arrives in the middle.
+    ASSERT_NE(AddPoints(QStringLiteral("many"), Numbered(70000)), nullptr);
+    frmTaulaV* table = OpenTable();
+    ASSERT_NE(table, nullptr);
+    table->activateWindow();
+    table->Grid().setFocus();
+    QTimer::singleShot(0, table, [table] { QTest::keyClick(&table->Grid(), Qt::Key_Escape); });
+    table->Button(QStringLiteral("load"))->trigger();
+    const int rows = table->Model().rowCount();
+    EXPECT_GT(rows, TableModel::kBatch);
+    EXPECT_LT(rows, 70000);
+    EXPECT_NE(table->HelpText(), GetText(1035));
+    EXPECT_EQ(table->StatusText(), GetText(1033, rows, 70000));
+    // The rows loaded stay, and loading again goes on to the end.
+    table->Button(QStringLiteral("load"))->trigger();
+    EXPECT_EQ(table->Model().rowCount(), 70000);
+    EXPECT_EQ(table->HelpText(), GetText(1035));
 }
 
 TEST_F(TableWindowTest, ClickThenShiftClickSelectsTheRangeOnTheMap) {
