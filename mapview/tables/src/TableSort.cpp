@@ -101,7 +101,7 @@ SortKind SortKindOf(engine::FieldType type) {
     }
 }
 
-std::string FoldedText(const std::string& text) {
+std::string FoldedText(std::string text) {
     const bool ascii = std::all_of(text.begin(), text.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (!ascii) {
@@ -109,13 +109,12 @@ std::string FoldedText(const std::string& text) {
             .toCaseFolded()
             .toStdString();
     }
-    std::string folded = text;
-    for (char& c : folded) {
+    for (char& c : text) {
         if (c >= 'A' && c <= 'Z') {
             c = static_cast<char>(c - 'A' + 'a');
         }
     }
-    return folded;
+    return text;
 }
 
 void StableSortRows(std::vector<std::uint32_t>& rows, const engine::MapLayer& layer, int field,
@@ -136,10 +135,13 @@ void StableSortRows(std::vector<std::uint32_t>& rows, const engine::MapLayer& la
             SortReading<std::int64_t>(rows, layer, field, descending, DateKey);
             return;
         case SortKind::Text:
-            SortReading<std::string>(rows, layer, field, descending,
-                                     [](const engine::FieldValue& value) {
-                                         return FoldedText(engine::ValueText(value));
-                                     });
+            SortReading<std::string>(rows, layer, field, descending, [](engine::FieldValue value) {
+                // Texts are folded where they lie, without a copy.
+                if (auto* text = std::get_if<std::string>(&value)) {
+                    return FoldedText(std::move(*text));
+                }
+                return FoldedText(engine::ValueText(value));
+            });
             return;
     }
 }

@@ -20,7 +20,7 @@ enum class SortKind : int;
 SortKind SortKindOf(engine::FieldType type);
 
 // The text as compared without regard to case (case-folded UTF-8).
-std::string FoldedText(const std::string& text);
+std::string FoldedText(std::string text);
 
 // Reorders `rows` (layer rows) by the values of attribute `field` of `layer` read as `kind`,
 // descending when `descending`, keeping the present order of rows whose values are equal.
