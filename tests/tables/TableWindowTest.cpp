@@ -20,6 +20,7 @@
 #include "foundation/SessionState.h"
 #include "foundation/Settings.h"
 #include "foundation/Texts.h"
+#include "lexvel/clsRecursos.h"
 #include "mapview/selection/SelectionModel.h"
 #include "mapview/tables/TableModel.h"
 #include "mapview/tables/frmTaulaV.h"
@@ -206,6 +207,24 @@ TEST_F(TableWindowTest, ToolbarButtonsCarryTheirTextsAndPictures) {
         EXPECT_EQ(action->toolTip(), GetText(b.text)) << b.key;
         EXPECT_TRUE(SameIcon(action->icon(), KeyIcon(QString::fromLatin1(b.picture)))) << b.key;
     }
+}
+
+TEST_F(TableWindowTest, AnotherLanguageReachesTheOpenWindows) {
+    LayerRecord* layer = AddPoints(QStringLiteral("pts"), Numbered(3));
+    ASSERT_NE(layer, nullptr);
+    frmTaulaV* table = OpenTable();
+    ASSERT_NE(table, nullptr);
+    const QString english = table->HelpText();
+    Resources().Language(0);
+    window->RetranslateBars();
+    EXPECT_EQ(table->windowTitle(), GetText(1030, layer->displayName));
+    EXPECT_EQ(table->HelpText(), GetText(1035));
+    EXPECT_NE(table->HelpText(), english);
+    EXPECT_EQ(table->StatusText(), GetText(1033, 3, 3));
+    EXPECT_EQ(table->Button(QStringLiteral("load"))->toolTip(), GetText(1034));
+    Resources().Language(3);
+    window->RetranslateBars();
+    EXPECT_EQ(table->HelpText(), english);
 }
 
 TEST_F(TableWindowTest, HeaderClicksSortWithThreeLevelsAndPictures) {
