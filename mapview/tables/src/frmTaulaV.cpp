@@ -32,12 +32,12 @@ namespace {
 // Rows made known between two looks at the event queue while the whole table loads.
 constexpr int kLoadStep = 65536;
 
-struct ButtonSpec {
+struct TableButton {
     const char* key;
     int text;
     const char* picture;
 };
-constexpr ButtonSpec kButtons[] = {
+constexpr TableButton kButtons[] = {
     {"order", 1032, "select"},
     {"load", 1034, "down"},
     {"actualitzar", 1037, "actualitzar"},
@@ -106,7 +106,7 @@ void frmTaulaV::BuildToolbar() {
     tlbTaula_ = new QToolBar(this);
     tlbTaula_->setObjectName(QStringLiteral("tlbTaula"));
     tlbTaula_->setIconSize(QSize(16, 16));
-    for (const ButtonSpec& button : kButtons) {
+    for (const TableButton& button : kButtons) {
         QAction* action =
             tlbTaula_->addAction(KeyIcon(QString::fromLatin1(button.picture)), QString());
         action->setObjectName(QString::fromLatin1(button.key));
@@ -151,7 +151,7 @@ QString frmTaulaV::HelpText() const {
 }
 
 void frmTaulaV::Retranslate() {
-    for (const ButtonSpec& button : kButtons) {
+    for (const TableButton& button : kButtons) {
         if (QAction* action = Button(QString::fromLatin1(button.key))) {
             action->setToolTip(GetText(button.text));
             action->setText(GetText(button.text));
