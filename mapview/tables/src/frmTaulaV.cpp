@@ -67,8 +67,11 @@ frmTaulaV::frmTaulaV(LayerRecord& record, ProjectDocument& document, SelectionMo
     grdDades_->horizontalHeader()->setResizeContentsPrecision(0);  // the rows in view
     grdDades_->setStyleSheet(QStringLiteral("QTableView { background: white; color: black; }"));
     grdDades_->viewport()->installEventFilter(this);
-    connect(grdDades_->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { model_->SortByClick(column); });
+    connect(grdDades_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        // The current cell would stay on a grid row that now shows another feature.
+        grdDades_->setCurrentIndex(QModelIndex());
+        model_->SortByClick(column);
+    });
 
     BuildToolbar();
     BuildStatusBar();
