@@ -46,6 +46,7 @@
 #include "mapview/selection/FeatureSearch.h"
 #include "mapview/selection/SelectionDrawing.h"
 #include "mapview/selection/SelectionModel.h"
+#include "mapview/tips/TipCommands.h"
 #include "project/LayerRecord.h"
 #include "project/ProjectDocument.h"
 #include "project/grdGestor.h"

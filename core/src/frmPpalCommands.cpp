@@ -28,6 +28,7 @@
 #include "mapview/MapTools.h"
 #include "mapview/clsZooms.h"
 #include "mapview/queries/QueryCommands.h"
+#include "mapview/tips/TipCommands.h"
 #include "project/AddLayers.h"
 #include "project/LayerCommands.h"
 #include "project/Project.h"
@@ -102,6 +103,10 @@ void frmPpal::RegisterCommands() {
     RegisterPropertiesCommands(commands_, *properties_);
     connect(this, &frmPpal::Retranslated, properties_.get(), &PropertiesCommands::Retranslate);
     RegisterQueryCommands(commands_, *document_, *selection_, interaction_, *this, this);
+    tips_ = std::make_unique<TipCommands>(*document_, *mapa_, interaction_, this);
+    RegisterTipCommands(commands_, *tips_);
+    connect(this, &frmPpal::Retranslated, tips_.get(), &TipCommands::Retranslate);
+    connect(tips_.get(), &TipCommands::buttonPressedChanged, this, &frmPpal::SetButtonPressed);
 }
 
 // The keys from "new" to "import71" that are not the project's own: the
@@ -153,7 +158,6 @@ void frmPpal::RegisterSelectionCommands() {
         c.Register(key, [this, key] { SelectionModeCommand(key); });
     }
     c.Register(QStringLiteral("hotlink"), [this] { HotlinkCommand(); });
-    c.Register(QStringLiteral("tip"), [this] { TipCommand(); });
 }
 
 // The keys from "rule" to "about".
@@ -279,16 +283,6 @@ void frmPpal::HotlinkCommand() {
     }
     SetButtonPressed(QStringLiteral("arrow"), true);
     RunCommand(QStringLiteral("arrow"));
-}
-
-void frmPpal::TipCommand() {
-    SessionState& session = Session();
-    session.TipsOn = !session.TipsOn;
-    SetButtonPressed(QStringLiteral("tip"), session.TipsOn);
-    // Map tips are not there yet: the switch goes back.
-    session.TipsOn = false;
-    SetButtonPressed(QStringLiteral("tip"), false);
-    NotAvailable();
 }
 
 void frmPpal::FullViewCommand() {

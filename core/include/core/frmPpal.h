@@ -45,6 +45,7 @@ class RasterDescriptions;
 class RenderingCommands;
 class LabelCommands;
 class PropertiesCommands;
+class TipCommands;
 class UserInteraction;
 struct LayerRecord;
 
@@ -193,7 +194,6 @@ private:
     void InfoCommand();
     void SelectCommand();
     void HotlinkCommand();
-    void TipCommand();
     void FullViewCommand();
     void ShowLayersCommand();
     void ZjkCommand();
@@ -270,6 +270,7 @@ private:
     std::unique_ptr<RenderingCommands> rendering_;
     std::unique_ptr<LabelCommands> labels_;
     std::unique_ptr<PropertiesCommands> properties_;
+    std::unique_ptr<TipCommands> tips_;
     int splitLeft_ = 2200;
     bool progressShown_ = false;
     int minHeightTwips_ = 0;
