@@ -143,6 +143,8 @@ public:
     SelectionModel& Selection() const { return *selection_; }
     // The open project.
     ProjectDocument& Document() const { return *document_; }
+    // The map tips and their command.
+    TipCommands& Tips() const { return *tips_; }
     // The description tables of the project's image layers.
     RasterDescriptions& Descriptions() const { return *descriptions_; }
     clsZooms& Zooms() const;

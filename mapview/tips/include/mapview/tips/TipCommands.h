@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "mapview/tips/frmTip.h"
+
 class QWidget;
 
 namespace engine {
@@ -16,7 +18,6 @@ namespace korvalen {
 
 class clsMapTip;
 class CommandRegistry;
-class frmTip;
 class ProjectDocument;
 class UserInteraction;
 struct LayerRecord;
