@@ -22,6 +22,10 @@ constexpr const char* kTipStyle =
 // Keeps the pointer from covering the first line of the tip.
 constexpr int kOffsetPx = 16;
 
+// The mark-up asks for the smallest font size, two steps below the label's own; a larger base
+// brings it back to about the desktop's usual size.
+constexpr double kBaseFontScale = 1.4;
+
 QString AliasOf(const LayerRecord& layer, const QString& name) {
     const clsField* field = layer.fields.Item(name);
     return field != nullptr && !field->StoredAlias().isEmpty() ? field->StoredAlias() : name;
@@ -131,6 +135,11 @@ void clsMapTip::Show(const QString& markup) {
         tipWindow_->setObjectName(QStringLiteral("tipWindow"));
         tipWindow_->setTextFormat(Qt::RichText);
         tipWindow_->setStyleSheet(QString::fromLatin1(kTipStyle));
+        QFont font = tipWindow_->font();
+        if (font.pointSizeF() > 0.0) {
+            font.setPointSizeF(font.pointSizeF() * kBaseFontScale);
+            tipWindow_->setFont(font);
+        }
     }
     tipWindow_->setText(markup);
     tipWindow_->adjustSize();
