@@ -17,6 +17,7 @@
 #include "foundation/CommandRegistry.h"
 #include "foundation/ScriptedInteraction.h"
 #include "foundation/SessionState.h"
+#include "lexvel/clsRecursos.h"
 #include "mapview/tips/TipCommands.h"
 #include "mapview/tips/clsMapTip.h"
 #include "mapview/tips/frmTip.h"
@@ -66,6 +67,28 @@ public:
         QTest::mouseClick(tips->btnAceptar, Qt::LeftButton);
         return tips->result();
     }
+};
+
+// Changes the language while the dialog runs and records its caption and buttons.
+class RetranslatingInteraction : public FixtureInteraction {
+public:
+    RetranslatingInteraction(ShellTest& test, frmPpal& window, QStringList& seen)
+        : FixtureInteraction(test), window_(window), seen_(seen) {}
+    int Exec(QDialog& dialog) override {
+        auto* tips = qobject_cast<frmTip*>(&dialog);
+        if (tips == nullptr) {
+            return QDialog::Rejected;
+        }
+        Resources().Language(0);
+        window_.RetranslateBars();
+        seen_ << tips->windowTitle() << tips->btnAceptar->text() << tips->btnCancelar->text();
+        Resources().Language(3);
+        return QDialog::Rejected;
+    }
+
+private:
+    frmPpal& window_;
+    QStringList& seen_;
 };
 
 class TipWindowTest : public ShellTest {
@@ -148,6 +171,17 @@ TEST_F(TipWindowTest, CancellingTheDialogLeavesTipsOff) {
     EXPECT_FALSE(Session().TipsOn);
     EXPECT_FALSE(window->ButtonPressed(QStringLiteral("tip")));
     EXPECT_EQ(notAvailable, 0);
+}
+
+TEST_F(TipWindowTest, TheRunningDialogFollowsTheWindowsLanguage) {
+    QStringList seen;
+    window->SetInteraction(std::make_unique<RetranslatingInteraction>(*this, *window, seen));
+    window->RunCommand(QStringLiteral("tip"));
+    Resources().Language(0);
+    const QStringList catalan{GetText(1340), GetText(51), GetText(52)};
+    Resources().Language(3);
+    EXPECT_EQ(seen, catalan);
+    EXPECT_NE(catalan.front(), GetText(1340));
 }
 
 TEST_F(TipWindowTest, TipShowsOverTheMainMapOnceSwitchedOn) {
