@@ -69,6 +69,25 @@ public:
     }
 };
 
+// The person at the screen accepts with nothing checked, hears the beep, then cancels.
+class RefusingInteraction : public FixtureInteraction {
+public:
+    using FixtureInteraction::FixtureInteraction;
+    int Exec(QDialog& dialog) override {
+        auto* tips = qobject_cast<frmTip*>(&dialog);
+        if (tips == nullptr) {
+            return QDialog::Rejected;
+        }
+        dialog.show();
+        tips->cboCapa->setCurrentIndex(0);
+        QTest::mouseClick(tips->btnAceptar, Qt::LeftButton);
+        stayedOpen = dialog.isVisible();
+        QTest::mouseClick(tips->btnCancelar, Qt::LeftButton);
+        return tips->result();
+    }
+    bool stayedOpen = false;
+};
+
 // Changes the language while the dialog runs and records its caption and buttons.
 class RetranslatingInteraction : public FixtureInteraction {
 public:
@@ -171,6 +190,19 @@ TEST_F(TipWindowTest, CancellingTheDialogLeavesTipsOff) {
     EXPECT_FALSE(Session().TipsOn);
     EXPECT_FALSE(window->ButtonPressed(QStringLiteral("tip")));
     EXPECT_EQ(notAvailable, 0);
+}
+
+TEST_F(TipWindowTest, TheWindowsBeepSoundsWhenNothingIsCheckedThenCancelLeavesTipsOff) {
+    AddTowns();
+    auto refusing = std::make_unique<RefusingInteraction>(*this);
+    RefusingInteraction* user = refusing.get();
+    window->SetInteraction(std::move(refusing));
+    window->RunCommand(QStringLiteral("tip"));
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(user->stayedOpen);
+    EXPECT_FALSE(Session().TipsOn);
+    EXPECT_FALSE(window->ButtonPressed(QStringLiteral("tip")));
+    EXPECT_TRUE(window->Tips().Tip().LayerId().isEmpty());
 }
 
 TEST_F(TipWindowTest, TheRunningDialogFollowsTheWindowsLanguage) {
