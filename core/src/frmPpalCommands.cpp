@@ -134,7 +134,7 @@ void frmPpal::RegisterViewCommands() {
     commands_.Register(QStringLiteral("name"), [this] { AskProjectName(); });
 }
 
-// The keys from "info_menu" to "tip".
+// The keys from "info_menu" to "hotlink"; the map tips register "tip" themselves.
 void frmPpal::RegisterSelectionCommands() {
     CommandRegistry& c = commands_;
     c.Register(QStringLiteral("info_menu"), [this] {
