@@ -47,6 +47,7 @@
 #include "mapview/selection/SelectionDrawing.h"
 #include "mapview/selection/SelectionModel.h"
 #include "mapview/tables/TableWindows.h"
+#include "mapview/tips/TipCommands.h"
 #include "project/LayerRecord.h"
 #include "project/ProjectDocument.h"
 #include "project/grdGestor.h"

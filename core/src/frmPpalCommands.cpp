@@ -29,6 +29,7 @@
 #include "mapview/clsZooms.h"
 #include "mapview/queries/QueryCommands.h"
 #include "mapview/tables/TableWindows.h"
+#include "mapview/tips/TipCommands.h"
 #include "project/AddLayers.h"
 #include "project/LayerCommands.h"
 #include "project/Project.h"
@@ -106,6 +107,10 @@ void frmPpal::RegisterCommands() {
     tables_ = std::make_unique<TableWindows>(*document_, *selection_, this);
     RegisterTableCommands(commands_, *tables_);
     connect(this, &frmPpal::Retranslated, tables_.get(), &TableWindows::Retranslate);
+    tips_ = std::make_unique<TipCommands>(*document_, *mapa_, interaction_, this);
+    RegisterTipCommands(commands_, *tips_);
+    connect(this, &frmPpal::Retranslated, tips_.get(), &TipCommands::Retranslate);
+    connect(tips_.get(), &TipCommands::buttonPressedChanged, this, &frmPpal::SetButtonPressed);
 }
 
 // The keys from "new" to "import71" that are not the project's own: the
@@ -133,7 +138,7 @@ void frmPpal::RegisterViewCommands() {
     commands_.Register(QStringLiteral("name"), [this] { AskProjectName(); });
 }
 
-// The keys from "info_menu" to "tip".
+// The keys from "info_menu" to "hotlink"; the map tips register "tip" themselves.
 void frmPpal::RegisterSelectionCommands() {
     CommandRegistry& c = commands_;
     c.Register(QStringLiteral("info_menu"), [this] {
@@ -157,7 +162,6 @@ void frmPpal::RegisterSelectionCommands() {
         c.Register(key, [this, key] { SelectionModeCommand(key); });
     }
     c.Register(QStringLiteral("hotlink"), [this] { HotlinkCommand(); });
-    c.Register(QStringLiteral("tip"), [this] { TipCommand(); });
 }
 
 // The keys from "rule" to "about".
@@ -278,16 +282,6 @@ void frmPpal::HotlinkCommand() {
     }
     SetButtonPressed(QStringLiteral("arrow"), true);
     RunCommand(QStringLiteral("arrow"));
-}
-
-void frmPpal::TipCommand() {
-    SessionState& session = Session();
-    session.TipsOn = !session.TipsOn;
-    SetButtonPressed(QStringLiteral("tip"), session.TipsOn);
-    // Map tips are not there yet: the switch goes back.
-    session.TipsOn = false;
-    SetButtonPressed(QStringLiteral("tip"), false);
-    NotAvailable();
 }
 
 void frmPpal::FullViewCommand() {

@@ -192,12 +192,6 @@ void frmPpal::WireProject() {
         tools_->View().OverviewOn = false;
         applyPanels(QString());
     });
-    connect(document, &ProjectDocument::visibilitySwitched, this, [this](LayerRecord*) {
-        if (Session().TipsOn) {
-            Session().TipsOn = false;
-            SetButtonPressed(QStringLiteral("tip"), false);
-        }
-    });
 }
 
 }  // namespace korvalen

@@ -35,6 +35,7 @@ void ScriptedInteraction::ClearRecords() {
     dialogs_.clear();
     documents_.clear();
     notAvailable_ = 0;
+    beeps_ = 0;
 }
 
 void ScriptedInteraction::Notice(const QString& text) {

@@ -1,5 +1,6 @@
 #include "foundation/WidgetInteraction.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
@@ -28,6 +29,10 @@ void WidgetInteraction::Notice(const QString& text) {
 
 void WidgetInteraction::NotAvailable() {
     NotAvailableNotice();
+}
+
+void WidgetInteraction::Beep() {
+    QApplication::beep();
 }
 
 QMessageBox::StandardButton WidgetInteraction::Ask(const QString& text, const QString& title,

@@ -36,6 +36,7 @@ public:
     QTemporaryDir dir;
     QStringList notices;
     int notAvailable = 0;
+    int beeps = 0;
     QStringList asked;
     QMessageBox::StandardButton answer = QMessageBox::No;
     QString input;
@@ -53,6 +54,7 @@ public:
 
     void Notice(const QString& text) override { test_.notices << text; }
     void NotAvailable() override { ++test_.notAvailable; }
+    void Beep() override { ++test_.beeps; }
     QMessageBox::StandardButton Ask(const QString& text, const QString&,
                                     QMessageBox::StandardButtons, QMessageBox::Icon) override {
         test_.asked << text;

@@ -197,9 +197,10 @@ TEST_F(ShellTest, ToolCommandsSetToolPointerAndButtons) {
     EXPECT_EQ(window->Tools().View().CurrentTool, 0);
 }
 
-TEST_F(ShellTest, TipsWithoutTheMapTipsSubsystemStayOff) {
+TEST_F(ShellTest, TipsStayOffWhenTheirDialogIsCancelled) {
     window->RunCommand(QStringLiteral("tip"));
-    EXPECT_EQ(notAvailable, 1);
+    EXPECT_EQ(dialogsRun, QStringList{QStringLiteral("frmTip")});
+    EXPECT_EQ(notAvailable, 0);
     EXPECT_FALSE(Session().TipsOn);
     EXPECT_FALSE(window->ButtonPressed(QStringLiteral("tip")));
 }

@@ -46,6 +46,7 @@ class RenderingCommands;
 class LabelCommands;
 class TableWindows;
 class PropertiesCommands;
+class TipCommands;
 class UserInteraction;
 struct LayerRecord;
 
@@ -143,6 +144,8 @@ public:
     SelectionModel& Selection() const { return *selection_; }
     // The open project.
     ProjectDocument& Document() const { return *document_; }
+    // The map tips and their command.
+    TipCommands& Tips() const { return *tips_; }
     // The description tables of the project's image layers.
     RasterDescriptions& Descriptions() const { return *descriptions_; }
     clsZooms& Zooms() const;
@@ -194,7 +197,6 @@ private:
     void InfoCommand();
     void SelectCommand();
     void HotlinkCommand();
-    void TipCommand();
     void FullViewCommand();
     void ShowLayersCommand();
     void ZjkCommand();
@@ -272,6 +274,7 @@ private:
     std::unique_ptr<LabelCommands> labels_;
     std::unique_ptr<TableWindows> tables_;
     std::unique_ptr<PropertiesCommands> properties_;
+    std::unique_ptr<TipCommands> tips_;
     int splitLeft_ = 2200;
     bool progressShown_ = false;
     int minHeightTwips_ = 0;

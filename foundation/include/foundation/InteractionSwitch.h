@@ -25,6 +25,7 @@ public:
 
     void Notice(const QString& text) override { target_->Notice(text); }
     void NotAvailable() override { target_->NotAvailable(); }
+    void Beep() override { target_->Beep(); }
     QMessageBox::StandardButton Ask(const QString& text, const QString& title,
                                     QMessageBox::StandardButtons buttons,
                                     QMessageBox::Icon icon) override {

@@ -43,12 +43,15 @@ public:
     // Object names of the dialogs that were asked to run.
     const QStringList& Dialogs() const { return dialogs_; }
     int NotAvailableCount() const { return notAvailable_; }
+    // How often the beep sounded on its own (NotAvailable's beep is not counted).
+    int BeepCount() const { return beeps_; }
     // Every document asked to open, in order.
     const QStringList& OpenedDocuments() const { return documents_; }
     void ClearRecords();
 
     void Notice(const QString& text) override;
     void NotAvailable() override;
+    void Beep() override { ++beeps_; }
     QMessageBox::StandardButton Ask(const QString& text, const QString& title,
                                     QMessageBox::StandardButtons buttons,
                                     QMessageBox::Icon icon) override;
@@ -78,6 +81,7 @@ private:
     QStringList prompts_;
     QStringList dialogs_;
     int notAvailable_ = 0;
+    int beeps_ = 0;
 };
 
 }  // namespace korvalen

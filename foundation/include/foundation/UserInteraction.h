@@ -27,6 +27,8 @@ public:
     virtual void Notice(const QString& text) = 0;
     // A beep and the notice that a command is not available yet.
     virtual void NotAvailable() = 0;
+    // The system beep alone: an answer a dialog refuses without words.
+    virtual void Beep() = 0;
     // A message box; answers the button pressed.
     virtual QMessageBox::StandardButton Ask(const QString& text, const QString& title,
                                             QMessageBox::StandardButtons buttons,

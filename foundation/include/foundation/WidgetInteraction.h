@@ -15,6 +15,7 @@ public:
 
     void Notice(const QString& text) override;
     void NotAvailable() override;
+    void Beep() override;
     QMessageBox::StandardButton Ask(const QString& text, const QString& title,
                                     QMessageBox::StandardButtons buttons,
                                     QMessageBox::Icon icon) override;

@@ -55,6 +55,18 @@ QString FolderOf(const QString& file) {
 
 }  // namespace
 
+std::optional<engine::Recordset> SearchAtPoint(const engine::MapLayer& layer,
+                                               const engine::Map& map, const engine::Point& point) {
+    if (layer.Kind() == engine::ShapeType::Polygon) {
+        return layer.SearchShape(point, static_cast<int>(engine::SearchMethod::PointInPolygon), "");
+    }
+    const double distance = map.ToMapDistance(AppSettings().Tolerancia);
+    if (!std::isfinite(distance) || distance < 0.0) {
+        return std::nullopt;
+    }
+    return layer.SearchByDistance(point, distance, "");
+}
+
 FeatureSearch::FeatureSearch(SelectionModel& selection, MapController& controller,
                              UserInteraction& ui, QObject* parent)
     : QObject(parent), selection_(selection), controller_(controller), ui_(ui) {
@@ -80,19 +92,11 @@ std::optional<engine::Recordset> FeatureSearch::SearchLayer(const LayerRecord& r
             if (point == nullptr) {
                 return std::nullopt;
             }
-            if (layer->Kind() == engine::ShapeType::Polygon) {
-                return layer->SearchShape(
-                    *point, static_cast<int>(engine::SearchMethod::PointInPolygon), "");
-            }
             const engine::Map* map = controller_.Mapa();
             if (map == nullptr) {
                 return std::nullopt;
             }
-            const double distance = map->ToMapDistance(AppSettings().Tolerancia);
-            if (!std::isfinite(distance) || distance < 0.0) {
-                return std::nullopt;
-            }
-            return layer->SearchByDistance(*point, distance, "");
+            return SearchAtPoint(*layer, *map, *point);
         }
         case ToolSelCirc: {
             const auto* circle = std::get_if<engine::Ellipse>(&shape);

@@ -8,7 +8,18 @@
 #include "engine/Recordset.h"
 #include "engine/Shapes.h"
 
+namespace engine {
+class Map;
+class MapLayer;
+}  // namespace engine
+
 namespace korvalen {
+
+// The features of `layer` at map point `point`, as the point selection tool finds them: on a
+// polygon layer the polygons holding the point, on other layers those within the Tolerancia
+// setting taken as a distance on `map`'s control. Nothing when the engine cannot answer.
+std::optional<engine::Recordset> SearchAtPoint(const engine::MapLayer& layer,
+                                               const engine::Map& map, const engine::Point& point);
 
 class MapController;
 class RasterDescriptions;
