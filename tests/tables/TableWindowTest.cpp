@@ -433,6 +433,17 @@ TEST_F(TableWindowTest, ClosingHidesAndReopeningShowsTheSameWindow) {
     EXPECT_EQ(window->findChildren<frmTaulaV*>().size(), 1);
 }
 
+TEST_F(TableWindowTest, ReopeningBringsBackAMinimisedWindow) {
+    ASSERT_NE(AddPoints(QStringLiteral("pts"), Numbered(3)), nullptr);
+    frmTaulaV* table = OpenTable();
+    ASSERT_NE(table, nullptr);
+    table->showMinimized();
+    QApplication::processEvents();
+    ASSERT_TRUE(table->isMinimized());
+    EXPECT_EQ(OpenTable(), table);
+    EXPECT_FALSE(table->isMinimized());
+}
+
 TEST_F(TableWindowTest, WindowsGoWithTheirLayerAndTheProject) {
     LayerRecord* first = AddPoints(QStringLiteral("first"), Numbered(5));
     ASSERT_NE(first, nullptr);
