@@ -191,6 +191,19 @@ TEST_F(TableWindowTest, TenRecordsEndWithTheFullyLoadedText) {
     EXPECT_FALSE(table->Grid().isColumnHidden(1));
 }
 
+TEST_F(TableWindowTest, ALayerWithoutRecordsIsFullyLoadedAtOnce) {
+    ASSERT_NE(AddPoints(QStringLiteral("none"), {}), nullptr);
+    frmTaulaV* table = OpenTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->Model().rowCount(), 0);
+    EXPECT_EQ(table->HelpText(), GetText(1035));
+    EXPECT_EQ(table->StatusText(), GetText(1033, 0, 0));
+    // Starting again says so again.
+    table->Button(QStringLiteral("actualitzar"))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(table->HelpText(), GetText(1035));
+}
+
 TEST_F(TableWindowTest, ToolbarButtonsCarryTheirTextsAndPictures) {
     ASSERT_NE(AddPoints(QStringLiteral("pts"), Numbered(3)), nullptr);
     frmTaulaV* table = OpenTable();
@@ -418,6 +431,17 @@ TEST_F(TableWindowTest, ClosingHidesAndReopeningShowsTheSameWindow) {
     EXPECT_TRUE(table->isVisible());
     EXPECT_EQ(table->Model().rowCount(), 1000);
     EXPECT_EQ(window->findChildren<frmTaulaV*>().size(), 1);
+}
+
+TEST_F(TableWindowTest, ReopeningBringsBackAMinimisedWindow) {
+    ASSERT_NE(AddPoints(QStringLiteral("pts"), Numbered(3)), nullptr);
+    frmTaulaV* table = OpenTable();
+    ASSERT_NE(table, nullptr);
+    table->showMinimized();
+    QApplication::processEvents();
+    ASSERT_TRUE(table->isMinimized());
+    EXPECT_EQ(OpenTable(), table);
+    EXPECT_FALSE(table->isMinimized());
 }
 
 TEST_F(TableWindowTest, WindowsGoWithTheirLayerAndTheProject) {

@@ -36,6 +36,8 @@ void TableWindows::OpenTable() {
         return;
     }
     if (frmTaulaV* open = Window(record->id)) {
+        // A minimised window would stay an icon and could not take the focus.
+        open->setWindowState(open->windowState() & ~Qt::WindowMinimized);
         open->show();
         open->raise();
         open->activateWindow();

@@ -191,6 +191,8 @@ void frmTaulaV::IniciarTaula() {
     // The first screenful is asked for by the view as soon as it lays itself out.
     if (model_->canFetchMore(QModelIndex())) {
         model_->fetchMore(QModelIndex());
+    } else if (model_->FullyLoaded()) {
+        SetHelp(1035);  // no records: the view never asks for a row
     }
     // Widths from the rows in view, so that neither short codes nor long names get 100 pixels,
     // with room for the sort picture in the header.
