@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -256,6 +257,35 @@ TEST_F(MapTipTest, SwitchingOffHidesTheTipAndDropsTheLayer) {
     EXPECT_FALSE(tip->tmrTip().isActive());
     EXPECT_TRUE(tip->LayerId().isEmpty());
     EXPECT_TRUE(tip->Fields().isEmpty());
+}
+
+TEST_F(MapTipTest, TipStaysOnTheScreenNearItsEdges) {
+    // A feature in each corner of a map that fills the screen: a tip beside the pointer at
+    // the right or bottom corner would run off the screen.
+    LayerRecord* towns = AddLayer(QStringLiteral("towns"),
+                                  {{"POINT (20 20)", "South-west corner town", 1, "a long note"},
+                                   {"POINT (980 20)", "South-east corner town", 2, "a long note"},
+                                   {"POINT (980 980)", "North-east corner town", 3, "a long note"},
+                                   {"POINT (20 980)", "North-west corner town", 4, "a long note"}});
+    ASSERT_NE(towns, nullptr);
+    const QRect screen = map->screen()->availableGeometry();
+    map->setGeometry(screen);
+    map->SetExtent(engine::Rectangle{0.0, 0.0, 1000.0, 1000.0});
+    map->Refresh();
+    tip->Switch(towns->id, {QStringLiteral("NAME"), QStringLiteral("POP"), QStringLiteral("NOTE")});
+    for (const engine::Point corner : {engine::Point{20.0, 20.0}, engine::Point{980.0, 20.0},
+                                       engine::Point{980.0, 980.0}, engine::Point{20.0, 980.0}}) {
+        SCOPED_TRACE(testing::Message() << corner.X << "," << corner.Y);
+        MoveTo(PixelOf(corner.X, corner.Y));
+        tip->Timer();
+        ASSERT_TRUE(TipShown());
+        const QRect shown = tip->TipWindow()->frameGeometry();
+        EXPECT_TRUE(screen.contains(shown))
+            << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        EXPECT_FALSE(shown.contains(map->mapToGlobal(PixelOf(corner.X, corner.Y).toPoint())))
+            << "the tip covers the pointer";
+        tip->Switch(towns->id, tip->Fields());  // hidden again for the next corner
+    }
 }
 
 }  // namespace
