@@ -288,5 +288,33 @@ TEST_F(MapTipTest, TipStaysOnTheScreenNearItsEdges) {
     }
 }
 
+TEST_F(MapTipTest, LeavingTheMapOrItsWindowTakesTheTipAway) {
+    // Nothing tells the map where the pointer went: a rest detection still running would show
+    // a tip at the edge of the map once the pointer is over another window.
+    LayerRecord* towns = AddLayer(QStringLiteral("towns"), kTowns);
+    ASSERT_NE(towns, nullptr);
+    tip->Switch(towns->id, {QStringLiteral("NAME")});
+    const QPointF at = PixelOf(200.0, 200.0);
+    for (const QEvent::Type type : {QEvent::Leave, QEvent::WindowDeactivate}) {
+        for (const bool shown : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "event " << type << (shown ? " shown" : " resting"));
+            MoveTo(at);
+            if (shown) {
+                tip->Timer();
+                ASSERT_TRUE(TipShown());
+            }
+            MoveTo(at + QPointF(1.0, 0.0));  // the pointer heads off the map
+            QEvent event(type);
+            QApplication::sendEvent(map.get(), &event);
+            EXPECT_FALSE(tip->tmrTip().isActive());
+            EXPECT_FALSE(TipShown());
+            EXPECT_FALSE(tip->Visible());
+        }
+    }
+    MoveTo(at);  // back on the map, the tips work as before
+    tip->Timer();
+    EXPECT_TRUE(TipShown());
+}
+
 }  // namespace
 }  // namespace korvalen

@@ -1,5 +1,6 @@
 #include "mapview/tips/clsMapTip.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -87,10 +88,23 @@ clsMapTip::clsMapTip(engine::Map& map, ProjectDocument& document, QObject* paren
             MouseMove(event.pixel);
         }
     });
+    map.installEventFilter(this);
 }
 
 clsMapTip::~clsMapTip() {
     delete tipWindow_.data();
+}
+
+bool clsMapTip::eventFilter(QObject* watched, QEvent* event) {
+    // The map hears no more moves once the pointer is elsewhere: a rest still being timed
+    // would show a tip beside a pointer that has gone, and one shown would stay on top of
+    // whatever window comes in front.
+    if (watched == map_.data() &&
+        (event->type() == QEvent::Leave || event->type() == QEvent::WindowDeactivate)) {
+        NoTip();
+        Hide();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void clsMapTip::MouseMove(const QPointF& pixel) {
