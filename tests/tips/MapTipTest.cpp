@@ -7,9 +7,11 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "TipLayers.h"
@@ -314,6 +316,44 @@ TEST_F(MapTipTest, LeavingTheMapOrItsWindowTakesTheTipAway) {
     MoveTo(at);  // back on the map, the tips work as before
     tip->Timer();
     EXPECT_TRUE(TipShown());
+}
+
+TEST_F(MapTipTest, AClickOrTheWheelOnTheMapTakesAwayTheTipOfWhatWasUnderThePointer) {
+    // Both may zoom or pan the map under a pointer that stays put: the tip would go on
+    // naming a feature no longer there.
+    LayerRecord* towns = AddLayer(QStringLiteral("towns"), kTowns);
+    ASSERT_NE(towns, nullptr);
+    tip->Switch(towns->id, {QStringLiteral("NAME")});
+    const QPointF at = PixelOf(200.0, 200.0);
+    const QPointF global = map->mapToGlobal(at);
+    const auto press = [&] {
+        QMouseEvent event(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(map.get(), &event);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(map.get(), &release);
+    };
+    const auto wheel = [&] {
+        QWheelEvent event(at, global, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(map.get(), &event);
+    };
+    for (const auto& [what, act] : {std::pair{"click", std::function<void()>(press)},
+                                    std::pair{"wheel", std::function<void()>(wheel)}}) {
+        SCOPED_TRACE(what);
+        MoveTo(at);
+        tip->Timer();
+        ASSERT_TRUE(TipShown());
+        act();
+        EXPECT_FALSE(TipShown());
+        EXPECT_FALSE(tip->Visible());
+        MoveTo(at + QPointF(1.0, 0.0));  // the next rest shows the tip again
+        tip->Timer();
+        EXPECT_TRUE(TipShown());
+        MoveTo(at);
+        MoveTo(at + QPointF(2.0, 0.0));
+    }
 }
 
 }  // namespace

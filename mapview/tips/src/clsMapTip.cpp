@@ -104,6 +104,12 @@ bool clsMapTip::eventFilter(QObject* watched, QEvent* event) {
         NoTip();
         Hide();
     }
+    // A click or the wheel may zoom or pan the map under a pointer that does not move: the tip
+    // would name a feature no longer there.
+    if (watched == map_.data() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel)) {
+        Hide();
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -35,7 +35,8 @@ QString TipMarkup(const LayerRecord& layer, const engine::Recordset& found,
 // the timer; a move while it runs hides the tip. A tick after which the pointer has not moved
 // searches the tip layer at that spot and stops the timer: a feature shows its tip, an empty
 // spot hides it. The tip layer is held by its name, so a layer that went away finds nothing.
-// The pointer leaving the map, or its window going to the background, takes the tip away.
+// The pointer leaving the map, its window going to the background, a click or the wheel on
+// the map take the tip away.
 class clsMapTip : public QObject {
     Q_OBJECT
 
