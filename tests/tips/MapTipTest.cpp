@@ -4,11 +4,14 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "TipLayers.h"
@@ -256,6 +259,101 @@ TEST_F(MapTipTest, SwitchingOffHidesTheTipAndDropsTheLayer) {
     EXPECT_FALSE(tip->tmrTip().isActive());
     EXPECT_TRUE(tip->LayerId().isEmpty());
     EXPECT_TRUE(tip->Fields().isEmpty());
+}
+
+TEST_F(MapTipTest, TipStaysOnTheScreenNearItsEdges) {
+    // A feature in each corner of a map that fills the screen: a tip beside the pointer at
+    // the right or bottom corner would run off the screen.
+    LayerRecord* towns = AddLayer(QStringLiteral("towns"),
+                                  {{"POINT (20 20)", "South-west corner town", 1, "a long note"},
+                                   {"POINT (980 20)", "South-east corner town", 2, "a long note"},
+                                   {"POINT (980 980)", "North-east corner town", 3, "a long note"},
+                                   {"POINT (20 980)", "North-west corner town", 4, "a long note"}});
+    ASSERT_NE(towns, nullptr);
+    const QRect screen = map->screen()->availableGeometry();
+    map->setGeometry(screen);
+    map->SetExtent(engine::Rectangle{0.0, 0.0, 1000.0, 1000.0});
+    map->Refresh();
+    tip->Switch(towns->id, {QStringLiteral("NAME"), QStringLiteral("POP"), QStringLiteral("NOTE")});
+    for (const engine::Point corner : {engine::Point{20.0, 20.0}, engine::Point{980.0, 20.0},
+                                       engine::Point{980.0, 980.0}, engine::Point{20.0, 980.0}}) {
+        SCOPED_TRACE(testing::Message() << corner.X << "," << corner.Y);
+        MoveTo(PixelOf(corner.X, corner.Y));
+        tip->Timer();
+        ASSERT_TRUE(TipShown());
+        const QRect shown = tip->TipWindow()->frameGeometry();
+        EXPECT_TRUE(screen.contains(shown))
+            << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        EXPECT_FALSE(shown.contains(map->mapToGlobal(PixelOf(corner.X, corner.Y).toPoint())))
+            << "the tip covers the pointer";
+        tip->Switch(towns->id, tip->Fields());  // hidden again for the next corner
+    }
+}
+
+TEST_F(MapTipTest, LeavingTheMapOrItsWindowTakesTheTipAway) {
+    // Nothing tells the map where the pointer went: a rest detection still running would show
+    // a tip at the edge of the map once the pointer is over another window.
+    LayerRecord* towns = AddLayer(QStringLiteral("towns"), kTowns);
+    ASSERT_NE(towns, nullptr);
+    tip->Switch(towns->id, {QStringLiteral("NAME")});
+    const QPointF at = PixelOf(200.0, 200.0);
+    for (const QEvent::Type type : {QEvent::Leave, QEvent::WindowDeactivate}) {
+        for (const bool shown : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "event " << type << (shown ? " shown" : " resting"));
+            MoveTo(at);
+            if (shown) {
+                tip->Timer();
+                ASSERT_TRUE(TipShown());
+            }
+            MoveTo(at + QPointF(1.0, 0.0));  // the pointer heads off the map
+            QEvent event(type);
+            QApplication::sendEvent(map.get(), &event);
+            EXPECT_FALSE(tip->tmrTip().isActive());
+            EXPECT_FALSE(TipShown());
+            EXPECT_FALSE(tip->Visible());
+        }
+    }
+    MoveTo(at);  // back on the map, the tips work as before
+    tip->Timer();
+    EXPECT_TRUE(TipShown());
+}
+
+TEST_F(MapTipTest, AClickOrTheWheelOnTheMapTakesAwayTheTipOfWhatWasUnderThePointer) {
+    // Both may zoom or pan the map under a pointer that stays put: the tip would go on
+    // naming a feature no longer there.
+    LayerRecord* towns = AddLayer(QStringLiteral("towns"), kTowns);
+    ASSERT_NE(towns, nullptr);
+    tip->Switch(towns->id, {QStringLiteral("NAME")});
+    const QPointF at = PixelOf(200.0, 200.0);
+    const QPointF global = map->mapToGlobal(at);
+    const auto press = [&] {
+        QMouseEvent event(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(map.get(), &event);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(map.get(), &release);
+    };
+    const auto wheel = [&] {
+        QWheelEvent event(at, global, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(map.get(), &event);
+    };
+    for (const auto& [what, act] : {std::pair{"click", std::function<void()>(press)},
+                                    std::pair{"wheel", std::function<void()>(wheel)}}) {
+        SCOPED_TRACE(what);
+        MoveTo(at);
+        tip->Timer();
+        ASSERT_TRUE(TipShown());
+        act();
+        EXPECT_FALSE(TipShown());
+        EXPECT_FALSE(tip->Visible());
+        MoveTo(at + QPointF(1.0, 0.0));  // the next rest shows the tip again
+        tip->Timer();
+        EXPECT_TRUE(TipShown());
+        MoveTo(at);
+        MoveTo(at + QPointF(2.0, 0.0));
+    }
 }
 
 }  // namespace

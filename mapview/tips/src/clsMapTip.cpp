@@ -1,6 +1,11 @@
 #include "mapview/tips/clsMapTip.h"
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+
+#include <algorithm>
 
 #include "engine/Map.h"
 #include "engine/MapLayer.h"
@@ -25,6 +30,28 @@ constexpr int kOffsetPx = 16;
 // The mark-up asks for the smallest font size, two steps below the label's own; a larger base
 // brings it back to about the desktop's usual size.
 constexpr double kBaseFontScale = 1.4;
+
+// Below and to the right of the pointer; on the other side where that would leave the screen,
+// since a tip cut off at the edge of a full-screen map hides the very values asked for.
+QPoint PlaceBeside(const QPoint& pointer, const QSize& size) {
+    QPoint at = pointer + QPoint(kOffsetPx, kOffsetPx);
+    const QScreen* screen = QGuiApplication::screenAt(pointer);
+    if (screen == nullptr) {
+        return at;
+    }
+    const QRect room = screen->availableGeometry();
+    if (at.x() + size.width() > room.right() + 1) {
+        at.setX(pointer.x() - kOffsetPx - size.width());
+    }
+    if (at.y() + size.height() > room.bottom() + 1) {
+        at.setY(pointer.y() - kOffsetPx - size.height());
+    }
+    at.setX(
+        std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
+    at.setY(
+        std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+    return at;
+}
 
 QString AliasOf(const LayerRecord& layer, const QString& name) {
     const clsField* field = layer.fields.Item(name);
@@ -61,10 +88,29 @@ clsMapTip::clsMapTip(engine::Map& map, ProjectDocument& document, QObject* paren
             MouseMove(event.pixel);
         }
     });
+    map.installEventFilter(this);
 }
 
 clsMapTip::~clsMapTip() {
     delete tipWindow_.data();
+}
+
+bool clsMapTip::eventFilter(QObject* watched, QEvent* event) {
+    // The map hears no more moves once the pointer is elsewhere: a rest still being timed
+    // would show a tip beside a pointer that has gone, and one shown would stay on top of
+    // whatever window comes in front.
+    if (watched == map_.data() &&
+        (event->type() == QEvent::Leave || event->type() == QEvent::WindowDeactivate)) {
+        NoTip();
+        Hide();
+    }
+    // A click or the wheel may zoom or pan the map under a pointer that does not move: the tip
+    // would name a feature no longer there.
+    if (watched == map_.data() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel)) {
+        Hide();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void clsMapTip::MouseMove(const QPointF& pixel) {
@@ -127,24 +173,27 @@ void clsMapTip::Switch(const QString& layerId, const QStringList& fields) {
 }
 
 void clsMapTip::Show(const QString& markup) {
-    if (map_ == nullptr) {
+    engine::Map* map = map_.data();
+    if (map == nullptr) {
         return;
     }
-    if (tipWindow_ == nullptr) {
-        tipWindow_ = new QLabel(map_, Qt::ToolTip | Qt::FramelessWindowHint);
-        tipWindow_->setObjectName(QStringLiteral("tipWindow"));
-        tipWindow_->setTextFormat(Qt::RichText);
-        tipWindow_->setStyleSheet(QString::fromLatin1(kTipStyle));
-        QFont font = tipWindow_->font();
+    QLabel* window = tipWindow_.data();
+    if (window == nullptr) {
+        window = new QLabel(map, Qt::ToolTip | Qt::FramelessWindowHint);
+        window->setObjectName(QStringLiteral("tipWindow"));
+        window->setTextFormat(Qt::RichText);
+        window->setStyleSheet(QString::fromLatin1(kTipStyle));
+        QFont font = window->font();
         if (font.pointSizeF() > 0.0) {
             font.setPointSizeF(font.pointSizeF() * kBaseFontScale);
-            tipWindow_->setFont(font);
+            window->setFont(font);
         }
+        tipWindow_ = window;
     }
-    tipWindow_->setText(markup);
-    tipWindow_->adjustSize();
-    tipWindow_->move(map_->mapToGlobal(current_.toPoint()) + QPoint(kOffsetPx, kOffsetPx));
-    tipWindow_->show();
+    window->setText(markup);
+    window->adjustSize();
+    window->move(PlaceBeside(map->mapToGlobal(current_.toPoint()), window->size()));
+    window->show();
     fVisible_ = true;
 }
 

@@ -35,6 +35,8 @@ QString TipMarkup(const LayerRecord& layer, const engine::Recordset& found,
 // the timer; a move while it runs hides the tip. A tick after which the pointer has not moved
 // searches the tip layer at that spot and stops the timer: a feature shows its tip, an empty
 // spot hides it. The tip layer is held by its name, so a layer that went away finds nothing.
+// The pointer leaving the map, its window going to the background, a click or the wheel on
+// the map take the tip away.
 class clsMapTip : public QObject {
     Q_OBJECT
 
@@ -62,6 +64,9 @@ public:
     QTimer& tmrTip() { return tmrTip_; }
     // The pop-up window, made when a tip is first shown (nullptr before).
     QLabel* TipWindow() const { return tipWindow_.data(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Show(const QString& markup);
