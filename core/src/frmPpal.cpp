@@ -184,6 +184,7 @@ frmPpal::~frmPpal() {
         qApp->removeEventFilter(this);
     }
     ReleaseProject();
+    info_.reset();
     selectionDrawing_.reset();
     featureSearch_.reset();
     selection_.reset();

@@ -45,6 +45,7 @@ class RasterDescriptions;
 class RenderingCommands;
 class LabelCommands;
 class PropertiesCommands;
+class InfoWindow;
 class UserInteraction;
 struct LayerRecord;
 
@@ -270,6 +271,7 @@ private:
     std::unique_ptr<RenderingCommands> rendering_;
     std::unique_ptr<LabelCommands> labels_;
     std::unique_ptr<PropertiesCommands> properties_;
+    std::unique_ptr<InfoWindow> info_;
     int splitLeft_ = 2200;
     bool progressShown_ = false;
     int minHeightTwips_ = 0;
