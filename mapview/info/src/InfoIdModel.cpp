@@ -1,7 +1,5 @@
 #include "mapview/info/InfoIdModel.h"
 
-#include <QCollator>
-
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -30,17 +28,82 @@ InfoIdEntry MakeInfoIdEntry(const engine::FieldValue& value, std::int64_t featur
     return entry;
 }
 
+namespace {
+
+// The text a label sorts by: letters without their accents and letter case, so that "Àlber",
+// "alder" and "Birch" follow each other as a reader expects whatever the desktop's locale.
+QString TextSortKey(const QString& label) {
+    const QString decomposed = label.normalized(QString::NormalizationForm_KD);
+    QString key;
+    key.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (!c.isMark()) {
+            key.append(c);
+        }
+    }
+    return key.toCaseFolded();
+}
+
+// Compares two sort keys with runs of digits read as whole numbers ("f2" before "f10"),
+// however long the runs are.
+int CompareNatural(const QString& a, const QString& b) {
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype endA = i;
+            qsizetype endB = j;
+            while (endA < a.size() && a[endA].isDigit()) {
+                ++endA;
+            }
+            while (endB < b.size() && b[endB].isDigit()) {
+                ++endB;
+            }
+            // Leading zeros do not change a number.
+            qsizetype startA = i;
+            qsizetype startB = j;
+            while (startA + 1 < endA && a[startA].digitValue() == 0) {
+                ++startA;
+            }
+            while (startB + 1 < endB && b[startB].digitValue() == 0) {
+                ++startB;
+            }
+            if (endA - startA != endB - startB) {
+                return endA - startA < endB - startB ? -1 : 1;
+            }
+            for (qsizetype k = 0; k < endA - startA; ++k) {
+                const int da = a[startA + k].digitValue();
+                const int db = b[startB + k].digitValue();
+                if (da != db) {
+                    return da < db ? -1 : 1;
+                }
+            }
+            i = endA;
+            j = endB;
+            continue;
+        }
+        if (a[i] != b[j]) {
+            return a[i] < b[j] ? -1 : 1;
+        }
+        ++i;
+        ++j;
+    }
+    if (i < a.size() || j < b.size()) {
+        return i < a.size() ? 1 : -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 void SortInfoIdEntries(std::vector<InfoIdEntry>& entries) {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(true);
-    // One sort key per text, made once: comparing keys is far cheaper than collating texts at
-    // every comparison of the sort.
-    std::vector<QCollatorSortKey> keys;
+    // The keys are made once: folding texts at every comparison would cost far more than the
+    // sort itself.
+    std::vector<QString> keys;
     keys.reserve(entries.size());
     for (const InfoIdEntry& entry : entries) {
-        keys.push_back(
-            collator.sortKey(entry.SortKind == InfoIdEntry::Kind::Text ? entry.Label : QString()));
+        keys.push_back(entry.SortKind == InfoIdEntry::Kind::Text ? TextSortKey(entry.Label)
+                                                                 : QString());
     }
     std::vector<std::size_t> order(entries.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -54,7 +117,7 @@ void SortInfoIdEntries(std::vector<InfoIdEntry>& entries) {
             return x.Number < y.Number;
         }
         if (x.SortKind == InfoIdEntry::Kind::Text) {
-            const int c = keys[a].compare(keys[b]);
+            const int c = CompareNatural(keys[a], keys[b]);
             if (c != 0) {
                 return c < 0;
             }

@@ -24,6 +24,10 @@ InfoWindow::~InfoWindow() {
     }
 }
 
+frmInfo* InfoWindow::Window() const {
+    return window_.data();
+}
+
 frmInfo& InfoWindow::Load() {
     if (window_ == nullptr) {
         window_ = new frmInfo(selection_, ui_, mainWindow_);

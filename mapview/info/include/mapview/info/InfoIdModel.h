@@ -26,8 +26,8 @@ InfoIdEntry MakeInfoIdEntry(const engine::FieldValue& value, std::int64_t featur
                             std::uint32_t row);
 
 // Sorts the entries ascending on their labels: missing values first, then numbers by value,
-// then texts in the language's order without regard to letter case and with the digits in
-// them read as numbers ("f2" before "f10"); equal labels by FeatureId.
+// then texts without regard to letter case or accents and with the runs of digits in them read
+// as numbers ("f2" before "f10"); equal labels by FeatureId.
 void SortInfoIdEntries(std::vector<InfoIdEntry>& entries);
 
 // The list of the information window as a two-column model: "value" (the label) and "id" (the

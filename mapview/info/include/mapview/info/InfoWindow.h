@@ -36,7 +36,7 @@ public:
     // Lets go of the window; nothing when none is loaded.
     void Unload();
     // The loaded window, or nullptr.
-    frmInfo* Window() const { return window_.data(); }
+    frmInfo* Window() const;
 
 public slots:
     void Retranslate();
