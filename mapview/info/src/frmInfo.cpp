@@ -79,6 +79,10 @@ frmInfo::~frmInfo() {
     dock_.Detach();
 }
 
+int frmInfo::RowHeight() const {
+    return fontMetrics().height() + 6;
+}
+
 void frmInfo::BuildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -101,7 +105,7 @@ void frmInfo::BuildControls() {
     grdId_->verticalHeader()->hide();
     // Fixed row heights: a list of many thousand rows then never measures its rows.
     grdId_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grdId_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    grdId_->verticalHeader()->setDefaultSectionSize(RowHeight());
     grdId_->setWordWrap(false);
     grdId_->setContextMenuPolicy(Qt::CustomContextMenu);
     MakeWhite(grdId_);
@@ -114,6 +118,7 @@ void frmInfo::BuildControls() {
     grdDades_->horizontalHeader()->hide();
     grdDades_->horizontalHeader()->setStretchLastSection(true);
     grdDades_->verticalHeader()->hide();
+    grdDades_->verticalHeader()->setDefaultSectionSize(RowHeight());
     grdDades_->setWordWrap(false);
     grdDades_->viewport()->setMouseTracking(true);
     grdDades_->viewport()->installEventFilter(this);
@@ -252,8 +257,9 @@ void frmInfo::MostraInfoSeleccio() {
     grdDades_->setRowCount(0);
     const int generation = ++generation_;
     if (!isVisible()) {
-        PlaceBesideMainWindow();
         show();
+        // Placed once shown: a window system may put a new window where it likes.
+        PlaceBesideMainWindow();
     }
     if (!KeepFilling(generation)) {
         return;

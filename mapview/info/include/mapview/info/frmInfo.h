@@ -85,6 +85,8 @@ protected:
 
 private:
     void BuildControls();
+    // The height of a row of either grid.
+    int RowHeight() const;
     void BuildFieldMenu();
     void MarkDisplayField(const QString& field);
     void UpdateCaption();
