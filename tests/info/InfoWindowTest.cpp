@@ -413,6 +413,31 @@ TEST_F(InfoWindowTest, ADisplayFieldTheLayerLacksListsByFeatureID) {
     EXPECT_TRUE(Checked(*info).isEmpty());
 }
 
+TEST_F(InfoWindowTest, ALayerRemovedWhileTheWindowIsHiddenEmptiesIt) {
+    SelectThree();
+    frmInfo* info = Info();
+    ASSERT_NE(info, nullptr);
+    info->close();
+    // The selection moves to another layer while the tool is off: the window still lists the
+    // parcels, which then go.
+    const QString path = WriteLayer(dir.filePath(QStringLiteral("codes.shp")), {"CODE"},
+                                    {{0.0, 2000.0, 500.0, {"b"}}});
+    LayerRecord* codes = window->Document().FindLayer(AddLayer(path));
+    ASSERT_NE(codes, nullptr);
+    window->Document().SetActiveLayer(codes);
+    window->RunCommand(QStringLiteral("selall"));
+    QAction* stale = FieldItem(*info, "NAME");
+    ASSERT_NE(stale, nullptr);
+    ASSERT_TRUE(window->Document().RemoveLayer(*layer, true));
+    layer = nullptr;
+    EXPECT_EQ(info->IdList()->model()->rowCount(), 0);
+    EXPECT_EQ(info->DataGrid()->rowCount(), 0);
+    // The menu of the layer that went relabels nothing.
+    stale->trigger();
+    EXPECT_EQ(info->IdList()->model()->rowCount(), 0);
+    EXPECT_EQ(Selection().Count(), 1);
+}
+
 TEST_F(InfoWindowTest, EscStopsALongFillKeepingTheRowsListed) {
     std::vector<Square> many;
     for (int i = 0; i < 1000; ++i) {

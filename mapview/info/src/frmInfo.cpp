@@ -73,6 +73,12 @@ frmInfo::frmInfo(SelectionModel& selection, UserInteraction& ui, QWidget* mainWi
     TranslateForm(this);
     UpdateCaption();
     dock_.Attach(this);
+    connect(&selection.Document(), &ProjectDocument::layerRemoving, this,
+            [this](LayerRecord* record) {
+                if (record == record_) {
+                    ClearGrids();
+                }
+            });
 }
 
 frmInfo::~frmInfo() {
@@ -271,7 +277,7 @@ void frmInfo::MostraInfoSeleccio() {
 void frmInfo::BuildFieldMenu() {
     fieldMenu_->clear();
     fieldHeading_ = fieldMenu_->addSection(GetText(1203));
-    const engine::MapLayer* layer = SelectionModel::VectorOf(record_);
+    const engine::MapLayer* layer = ShownLayer();
     if (layer == nullptr) {
         return;
     }
@@ -304,9 +310,16 @@ void frmInfo::MarkDisplayField(const QString& field) {
     }
 }
 
+const engine::MapLayer* frmInfo::ShownLayer() const {
+    // The selection lets go of a layer that goes; the window may still name one the selection
+    // left while the tool was off, so it is only read while the selection is on it.
+    return record_ != nullptr && record_ == selection_.Layer() ? SelectionModel::VectorOf(record_)
+                                                               : nullptr;
+}
+
 bool frmInfo::FillList(const QString& requested) {
-    const engine::MapLayer* layer = SelectionModel::VectorOf(record_);
-    if (layer == nullptr || selection_.Layer() != record_) {
+    const engine::MapLayer* layer = ShownLayer();
+    if (layer == nullptr) {
         return false;
     }
     const std::optional<std::size_t> index =
@@ -354,9 +367,8 @@ void frmInfo::ShowListRow(int listRow) {
 
 void frmInfo::ShowFeature(std::optional<std::uint32_t> row) {
     grdDades_->setRowCount(0);
-    const engine::MapLayer* layer = SelectionModel::VectorOf(record_);
-    if (!row || layer == nullptr || selection_.Layer() != record_ ||
-        !selection_.ContainsRow(*row)) {
+    const engine::MapLayer* layer = ShownLayer();
+    if (!row || layer == nullptr || !selection_.ContainsRow(*row)) {
         selection_.SetCurrentElement(std::nullopt);
         return;
     }

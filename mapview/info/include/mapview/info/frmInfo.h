@@ -16,6 +16,10 @@ class QSplitter;
 class QTableView;
 class QTableWidget;
 
+namespace engine {
+class MapLayer;
+}
+
 namespace korvalen {
 
 class InfoIdModel;
@@ -85,6 +89,8 @@ protected:
 
 private:
     void BuildControls();
+    // The vector layer of the features listed, while the selection is still on it; else nullptr.
+    const engine::MapLayer* ShownLayer() const;
     // The height of a row of either grid.
     int RowHeight() const;
     void BuildFieldMenu();
