@@ -43,6 +43,7 @@
 #include "mapview/Scale.h"
 #include "mapview/clsZooms.h"
 #include "mapview/dbase/RasterDescriptions.h"
+#include "mapview/info/InfoWindow.h"
 #include "mapview/selection/FeatureSearch.h"
 #include "mapview/selection/SelectionDrawing.h"
 #include "mapview/selection/SelectionModel.h"
@@ -187,6 +188,7 @@ frmPpal::~frmPpal() {
     }
     ReleaseProject();
     tables_.reset();
+    info_.reset();
     selectionDrawing_.reset();
     featureSearch_.reset();
     selection_.reset();

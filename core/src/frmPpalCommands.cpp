@@ -27,6 +27,7 @@
 #include "mapview/MapController.h"
 #include "mapview/MapTools.h"
 #include "mapview/clsZooms.h"
+#include "mapview/info/InfoWindow.h"
 #include "mapview/queries/QueryCommands.h"
 #include "mapview/tables/TableWindows.h"
 #include "mapview/tips/TipCommands.h"
@@ -111,6 +112,15 @@ void frmPpal::RegisterCommands() {
     RegisterTipCommands(commands_, *tips_);
     connect(this, &frmPpal::Retranslated, tips_.get(), &TipCommands::Retranslate);
     connect(tips_.get(), &TipCommands::buttonPressedChanged, this, &frmPpal::SetButtonPressed);
+    info_ = std::make_unique<InfoWindow>(*selection_, *tools_, interaction_, this);
+    connect(this, &frmPpal::Retranslated, info_.get(), &InfoWindow::Retranslate);
+    connect(info_.get(), &InfoWindow::statusMessage, this,
+            [this](const QString& text, const QString& key) { ShowStatusMessage(text, key); });
+    connect(info_.get(), &InfoWindow::closedByUser, this, [this] {
+        SetButtonPressed(QStringLiteral("info"), false);
+        activateWindow();
+        mapa_->setFocus();
+    });
 }
 
 // The keys from "new" to "import71" that are not the project's own: the
@@ -261,15 +271,19 @@ void frmPpal::SelectCommand() {
 void frmPpal::InfoCommand() {
     SessionState& session = Session();
     session.InfoOn = ButtonPressed(QStringLiteral("info"));
-    if (session.InfoOn) {
-        if (!ButtonPressed(QStringLiteral("select"))) {
-            SetButtonPressed(QStringLiteral("select"), true);
-            const QString tool = Button(QStringLiteral("select"))->property("IconKey").toString();
-            const bool keep = session.InfoOn;
-            tools_->SetSelectionTool(tool.isEmpty() ? QStringLiteral("selpunt") : tool);
-            session.InfoOn = keep;
-        }
-        NotAvailable();  // the information window is not there yet
+    if (!session.InfoOn) {
+        info_->Hide();
+        return;
+    }
+    if (!session.SelectionLayer.isEmpty()) {
+        info_->MostraInfoSeleccio();
+    }
+    if (!ButtonPressed(QStringLiteral("select"))) {
+        SetButtonPressed(QStringLiteral("select"), true);
+        const QString tool = Button(QStringLiteral("select"))->property("IconKey").toString();
+        const bool keep = session.InfoOn;
+        tools_->SetSelectionTool(tool.isEmpty() ? QStringLiteral("selpunt") : tool);
+        session.InfoOn = keep;
     }
 }
 

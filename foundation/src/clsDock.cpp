@@ -6,18 +6,24 @@
 namespace korvalen {
 
 QRect clsDock::KeepInside(const QRect& frame, int width, int height) {
+    return KeepInside(frame, QRect(0, 0, width, height));
+}
+
+QRect clsDock::KeepInside(const QRect& frame, const QRect& box) {
     QRect placed = frame;
-    if (placed.x() + placed.width() > width) {
-        placed.moveLeft(width - placed.width());
+    const int right = box.x() + box.width();
+    const int bottom = box.y() + box.height();
+    if (placed.x() + placed.width() > right) {
+        placed.moveLeft(right - placed.width());
     }
-    if (placed.y() + placed.height() > height) {
-        placed.moveTop(height - placed.height());
+    if (placed.y() + placed.height() > bottom) {
+        placed.moveTop(bottom - placed.height());
     }
-    if (placed.x() < 0) {
-        placed.moveLeft(0);
+    if (placed.x() < box.x()) {
+        placed.moveLeft(box.x());
     }
-    if (placed.y() < 0) {
-        placed.moveTop(0);
+    if (placed.y() < box.y()) {
+        placed.moveTop(box.y());
     }
     return placed;
 }
@@ -43,7 +49,7 @@ bool clsDock::eventFilter(QObject* watched, QEvent* event) {
         // The window system reports the change after the fact; moving the
         // window back right away keeps it inside.
         const QRect frame = window_->frameGeometry();
-        const QRect placed = KeepInside(frame, lWidth, lHeight);
+        const QRect placed = KeepInside(frame, QRect(lLeft, lTop, lWidth, lHeight));
         if (placed.topLeft() != frame.topLeft()) {
             moving_ = true;
             window_->move(placed.topLeft());

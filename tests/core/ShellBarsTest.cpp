@@ -10,10 +10,10 @@
 #include "core/BarsTable.h"
 #include "core/Icons.h"
 #include "core/MainLayout.h"
-#include "foundation/clsDock.h"
 #include "core/clsMRU.h"
 #include "core/frmPpal.h"
 #include "foundation/PathUtils.h"
+#include "foundation/clsDock.h"
 
 namespace korvalen {
 namespace {
@@ -194,6 +194,26 @@ TEST(clsDockTest, KeepsTheFrameInsideTheBox) {
     };
     for (const Case& c : cases) {
         const QRect placed = clsDock::KeepInside(c.frame, 1000, 800);
+        EXPECT_EQ(placed.topLeft(), c.placed) << c.frame.x() << "," << c.frame.y();
+        EXPECT_EQ(placed.size(), c.frame.size());
+    }
+}
+
+TEST(clsDockTest, KeepsTheFrameInsideABoxAwayFromTheOrigin) {
+    // The box of a main window whose client area starts at (300, 200) on the screen.
+    const QRect box(300, 200, 1000, 800);
+    struct Case {
+        QRect frame;
+        QPoint placed;
+    };
+    const Case cases[] = {
+        {QRect(310, 220, 100, 50), QPoint(310, 220)},    // inside: stays
+        {QRect(10, 20, 100, 50), QPoint(300, 200)},      // inside the screen box, not this one
+        {QRect(1250, 220, 100, 50), QPoint(1200, 220)},  // past the right edge
+        {QRect(310, 990, 100, 50), QPoint(310, 950)},    // past the bottom
+    };
+    for (const Case& c : cases) {
+        const QRect placed = clsDock::KeepInside(c.frame, box);
         EXPECT_EQ(placed.topLeft(), c.placed) << c.frame.x() << "," << c.frame.y();
         EXPECT_EQ(placed.size(), c.frame.size());
     }

@@ -737,8 +737,9 @@ TEST_F(ShellTest, InformationToolPressesTheSelectionTool) {
     EXPECT_TRUE(window->ButtonPressed(QStringLiteral("info")));
     EXPECT_TRUE(window->ButtonPressed(QStringLiteral("select")));
     EXPECT_EQ(window->Tools().View().CurrentTool, 6);
-    // The information window is not there yet.
-    EXPECT_EQ(notAvailable, 1);
+    // A selection layer without selected features has nothing to show: no window is loaded.
+    EXPECT_EQ(notAvailable, 0);
+    EXPECT_FALSE(Session().InfoWindowOpen);
     window->RunCommand(QStringLiteral("info_menu"));
     EXPECT_FALSE(Session().InfoOn);
     // Popup "info" toggles the button first.

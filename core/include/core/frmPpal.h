@@ -47,6 +47,7 @@ class LabelCommands;
 class TableWindows;
 class PropertiesCommands;
 class TipCommands;
+class InfoWindow;
 class UserInteraction;
 struct LayerRecord;
 
@@ -275,6 +276,7 @@ private:
     std::unique_ptr<TableWindows> tables_;
     std::unique_ptr<PropertiesCommands> properties_;
     std::unique_ptr<TipCommands> tips_;
+    std::unique_ptr<InfoWindow> info_;
     int splitLeft_ = 2200;
     bool progressShown_ = false;
     int minHeightTwips_ = 0;
