@@ -15,6 +15,7 @@
 #include <gdal.h>
 #include <ogr_api.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -463,6 +464,56 @@ TEST_F(InfoWindowTest, EscStopsALongFillKeepingTheRowsListed) {
     EXPECT_FALSE(info->CancelRequested());
     EXPECT_EQ(info->IdList()->model()->rowCount(), 1000);
     EXPECT_EQ(Labels(*info).value(999), QStringLiteral("m999"));  // digits read as numbers
+}
+
+// The layer being listed goes (removed, or hidden, which lets go of the selection) while the
+// list fills and lets pending events run: the fill stops without reading the layer again and
+// the window is left empty. Run at several points of the fill, from the first chance for events
+// (before the list is read) to the middle of the list.
+TEST_F(InfoWindowTest, TheLayerGoingWhileTheListFillsLeavesTheWindowEmpty) {
+    std::vector<Square> many;
+    for (int i = 0; i < 2000; ++i) {
+        many.push_back({10.0 * (i % 40), 2000.0 + 10.0 * (i / 40), 8.0, {"m" + std::to_string(i)}});
+    }
+    const QString path = WriteLayer(dir.filePath(QStringLiteral("many.shp")), {"NAME"}, many);
+    struct Case {
+        bool remove;  // else hidden
+        int chances;  // passes of pending events before it goes
+    };
+    const Case cases[] = {{true, 1}, {true, 3}, {false, 1}, {false, 3}};
+    for (const Case& c : cases) {
+        LayerRecord* big = window->Document().FindLayer(AddLayer(path));
+        ASSERT_NE(big, nullptr);
+        window->Document().SwitchVisibility(*big);  // added layers start hidden
+        SelectThree();
+        frmInfo* info = Info();
+        ASSERT_NE(info, nullptr);
+        FieldItem(*info, "NAME")->trigger();
+        window->Document().SetActiveLayer(big);
+        // Posted again at each pass, so that it runs at the pass wanted.
+        int passes = 0;
+        std::function<void()> step = [&] {
+            if (++passes < c.chances) {
+                QMetaObject::invokeMethod(window.get(), step, Qt::QueuedConnection);
+            } else if (c.remove) {
+                window->Document().RemoveLayer(*big, true);
+            } else {
+                window->Document().SwitchVisibility(*big);
+            }
+        };
+        QMetaObject::invokeMethod(window.get(), step, Qt::QueuedConnection);
+        window->RunCommand(QStringLiteral("selall"));
+        EXPECT_EQ(passes, c.chances) << c.remove << c.chances;
+        EXPECT_EQ(Selection().Count(), 0) << c.remove << c.chances;
+        EXPECT_EQ(info->IdList()->model()->rowCount(), 0) << c.remove << c.chances;
+        EXPECT_EQ(info->DataGrid()->rowCount(), 0) << c.remove << c.chances;
+        EXPECT_TRUE(info->IdList()->updatesEnabled()) << c.remove << c.chances;
+        if (!c.remove) {
+            window->Document().RemoveLayer(*big, true);
+        }
+        window->Document().SetActiveLayer(layer);
+        window->RunCommand(QStringLiteral("info_menu"));  // off, for the next case's SelectThree
+    }
 }
 
 TEST_F(InfoWindowTest, RetranslatesWithTheMainWindow) {
