@@ -151,6 +151,9 @@ int main(int argc, char** argv) {
     if (!bench::ReadOptions(argc, argv, "tips_bench", options)) {
         return 2;
     }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     korvalen::Session().TipsOn = true;
     const std::string points =
