@@ -4,6 +4,8 @@
 //   queries_bench [--scale 0.1] [--data DIR]
 
 #include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
 
 #include <cstdio>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "foundation/ScriptedInteraction.h"
 #include "mapview/queries/QueryExpression.h"
 #include "mapview/queries/SpatialQuery.h"
+#include "mapview/queries/frmBuscarMO.h"
 #include "mapview/selection/SelectionModel.h"
 #include "project/LayerRecord.h"
 #include "project/ProjectDocument.h"
@@ -30,6 +33,44 @@ public:
     bool CancelRequested() const override { return false; }
     void EndProgress() override {}
 };
+
+// Choosing a field in the attribute query dialog lists each of its values once, sorted; the
+// floor is reading the field's column alone.
+void MeasureValueList(korvalen::ProjectDocument& document, korvalen::SelectionModel& selection,
+                      korvalen::ScriptedInteraction& ui, const korvalen::LayerRecord& layer) {
+    korvalen::frmBuscarMO dialog(document, selection, ui);
+    dialog.Buscar();  // fills the layer list; the scripted interaction does not block
+    const int index = dialog.cboCapa->findText(layer.displayName);
+    dialog.cboCapa->setCurrentIndex(index);
+    emit dialog.cboCapa->activated(index);  // as the user's choice
+    dialog.show();
+    QApplication::processEvents();
+    const auto* vector = static_cast<const engine::MapLayer*>(layer.layer);
+    const std::size_t field = vector->FieldIndex("IVAL").value_or(0);
+    const double floor = bench::Best(3, [&] {
+        std::size_t length = 0;
+        for (std::uint32_t row = 0; row < vector->FeatureCount(); ++row) {
+            length += engine::ValueText(vector->Attribute(row, field)).size();
+        }
+        if (length == 0) {
+            std::printf("(no values)\n");
+        }
+    });
+    const QList<QListWidgetItem*> items =
+        dialog.lstCamps->findItems(QStringLiteral("IVAL"), Qt::MatchExactly);
+    if (items.isEmpty()) {
+        std::printf("Attribute query dialog: no field IVAL listed\n");
+        return;
+    }
+    const double chosen = bench::Seconds([&] {
+        dialog.lstCamps->setCurrentItem(items.front());
+        QApplication::processEvents();
+    });
+    std::printf(
+        "Attribute query dialog, choosing IVAL: %d values listed and shown in %.3f s (reading "
+        "the column alone: %.3f s, ratio %.1f)\n",
+        dialog.lstValors->count(), chosen, floor, chosen / floor);
+}
 
 }  // namespace
 
@@ -82,6 +123,7 @@ int main(int argc, char** argv) {
     });
     std::printf("Attribute query %s on the points: %.3f s, %d selected (goal: under 0.3 s)\n",
                 expression.toStdString().c_str(), attribute, selection.Count());
+    MeasureValueList(document, selection, ui, *points);
 
     QuietProgress progress;
     const auto recordOf = [&](const engine::MapLayer& layer) { return document.RecordOf(&layer); };

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 #include "engine/MapLayer.h"
 #include "engine/Strings.h"
 #include "foundation/Texts.h"
@@ -53,7 +55,9 @@ void frmBuscarMO::Build() {
     lstCamps->setSortingEnabled(true);
     lstValors = new QListWidget(this);
     lstValors->setObjectName(QStringLiteral("lstValors"));
-    lstValors->setSortingEnabled(true);
+    // A field can hold a million distinct values: the list is sorted before it is filled (a
+    // sorting list widget places each item on its own) and its rows all have one height.
+    lstValors->setUniformItemSizes(true);
     txtValor = new QLineEdit(this);
     txtValor->setObjectName(QStringLiteral("txtValor"));
     txtMostra = new QLineEdit(this);
@@ -150,16 +154,15 @@ void frmBuscarMO::FieldChosen() {
         values.Add(
             engine::ValueText(vector->Attribute(row, static_cast<std::size_t>(fieldIndex_))));
     }
-    lstValors->setSortingEnabled(false);
     lstValors->clear();
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(values.Count()));
     for (const std::string& text : values.Items()) {
         texts.append(QString::fromStdString(text));
     }
+    // The order of the list widget's own sort: texts compared as they are, letter case included.
+    std::sort(texts.begin(), texts.end());
     lstValors->addItems(texts);
-    lstValors->setSortingEnabled(true);
-    lstValors->sortItems();
     ShowPreview(fieldName_);
 }
 
