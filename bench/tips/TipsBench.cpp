@@ -18,7 +18,6 @@
 #include "BenchData.h"
 #include "engine/Map.h"
 #include "engine/MapLayer.h"
-#include "foundation/SessionState.h"
 #include "mapview/tips/clsMapTip.h"
 #include "project/LayerRecord.h"
 #include "project/ProjectDocument.h"
@@ -155,7 +154,6 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    korvalen::Session().TipsOn = true;
     const std::string points =
         bench::EnsureLayer(options.folder, bench::DataLayer::Points, options.scale);
     const std::string polygons =

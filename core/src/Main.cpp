@@ -117,7 +117,6 @@ int Main(const StartOptions& options) {
     if (!options.screenshot.isEmpty()) {
         AnswerUnattended(*window);
     }
-    session.SelectionLayer.clear();
     session.InfoOn = false;
     session.InfoWindowOpen = false;
     window->RefreshRecentMenu();

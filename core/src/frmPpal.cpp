@@ -169,7 +169,6 @@ frmPpal::frmPpal(QWidget* parent)
     mapVista_->resize(mapVista_->width(), ToPixels(kOverviewHeight, tpp));
     checkedSelectionMode_ = QStringLiteral("selmode1");
     SessionState& session = Session();
-    session.TipsOn = false;
     SetButtonPressed(QStringLiteral("tip"), false);
     session.LayerManagerOn = true;
     SetButtonPressed(QStringLiteral("showlayers"), true);

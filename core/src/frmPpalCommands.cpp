@@ -29,6 +29,7 @@
 #include "mapview/clsZooms.h"
 #include "mapview/info/InfoWindow.h"
 #include "mapview/queries/QueryCommands.h"
+#include "mapview/selection/SelectionModel.h"
 #include "mapview/tables/TableWindows.h"
 #include "mapview/tips/TipCommands.h"
 #include "project/AddLayers.h"
@@ -275,7 +276,7 @@ void frmPpal::InfoCommand() {
         info_->Hide();
         return;
     }
-    if (!session.SelectionLayer.isEmpty()) {
+    if (selection_->Layer() != nullptr) {
         info_->MostraInfoSeleccio();
     }
     if (!ButtonPressed(QStringLiteral("select"))) {

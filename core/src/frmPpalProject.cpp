@@ -130,7 +130,6 @@ void frmPpal::ReleaseProject() {
     }
     document_->disconnect(this);
     document_->ClearLayers();
-    Session().SelectionLayer.clear();
 }
 
 void frmPpal::WireProject() {

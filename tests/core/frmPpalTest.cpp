@@ -34,6 +34,8 @@
 #include "mapview/clsZooms.h"
 #include "mapview/queries/SpatialQuery.h"
 #include "mapview/selection/SelectionModel.h"
+#include "mapview/tips/TipCommands.h"
+#include "mapview/tips/clsMapTip.h"
 #include "project/ProjectDocument.h"
 #include "project/grdGestor.h"
 #include "project/properties/frmPropietats.h"
@@ -201,7 +203,7 @@ TEST_F(ShellTest, TipsStayOffWhenTheirDialogIsCancelled) {
     window->RunCommand(QStringLiteral("tip"));
     EXPECT_EQ(dialogsRun, QStringList{QStringLiteral("frmTip")});
     EXPECT_EQ(notAvailable, 0);
-    EXPECT_FALSE(Session().TipsOn);
+    EXPECT_FALSE(window->Tips().Tip().On());
     EXPECT_FALSE(window->ButtonPressed(QStringLiteral("tip")));
 }
 
@@ -731,13 +733,12 @@ TEST_F(MapToolsTest, RectangleSelectionShowsItsSizeWhileDragging) {
 }
 
 TEST_F(ShellTest, InformationToolPressesTheSelectionTool) {
-    Session().SelectionLayer = QStringLiteral("roads");
     window->RunCommand(QStringLiteral("info_menu"));
     EXPECT_TRUE(Session().InfoOn);
     EXPECT_TRUE(window->ButtonPressed(QStringLiteral("info")));
     EXPECT_TRUE(window->ButtonPressed(QStringLiteral("select")));
     EXPECT_EQ(window->Tools().View().CurrentTool, 6);
-    // A selection layer without selected features has nothing to show: no window is loaded.
+    // Nothing selected, nothing to show: no window is loaded.
     EXPECT_EQ(notAvailable, 0);
     EXPECT_FALSE(Session().InfoWindowOpen);
     window->RunCommand(QStringLiteral("info_menu"));
@@ -772,12 +773,12 @@ TEST_F(ShellTest, ManagerPopupFitsTheLayer) {
     window->RunPopupCommand(QStringLiteral("gestor"), QStringLiteral("expand"));
     EXPECT_TRUE(record->expanded);
     // Switching a layer off also switches the map tips off.
-    Session().TipsOn = true;
+    window->Tips().Tip().SetOn(true);
     window->SetButtonPressed(QStringLiteral("tip"), true);
     window->RunPopupCommand(QStringLiteral("gestor"), QStringLiteral("visible"));
     EXPECT_FALSE(record->visible);
     EXPECT_TRUE(window->Document().Modified());
-    EXPECT_FALSE(Session().TipsOn);
+    EXPECT_FALSE(window->Tips().Tip().On());
     EXPECT_FALSE(window->ButtonPressed(QStringLiteral("tip")));
 }
 

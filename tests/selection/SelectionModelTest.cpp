@@ -6,7 +6,6 @@
 
 #include "SelectionFixture.h"
 #include "engine/MapLayer.h"
-#include "foundation/SessionState.h"
 #include "foundation/Texts.h"
 
 namespace korvalen {
@@ -45,7 +44,6 @@ TEST_P(CombineTest, JoinsTheResultByTheMode) {
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(selection->Rows(), c.after);
     EXPECT_EQ(selection->Layer(), c.after.empty() ? nullptr : points);
-    EXPECT_EQ(Session().SelectionLayer, c.after.empty() ? QString() : points->id);
     for (std::uint32_t row = 0; row < 10; ++row) {
         const bool in = std::find(c.after.begin(), c.after.end(), row) != c.after.end();
         EXPECT_EQ(selection->ContainsRow(row), in) << row;
@@ -209,7 +207,7 @@ TEST_F(SelectionTest, TheLayerLeavingEndsTheSelection) {
     EXPECT_EQ(selection->Count(), 1);
     document->RemoveLayer(*others, true);
     EXPECT_TRUE(selection->Empty());
-    EXPECT_EQ(Session().SelectionLayer, QString());
+    EXPECT_EQ(selection->Layer(), nullptr);
 
     LayerRecord* again = AddVector("again", Named(TenPoints()));
     selection->Combine(*again, RowsOf(*again, {3}), CombineMode::New);

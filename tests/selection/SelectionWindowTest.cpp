@@ -7,7 +7,6 @@
 #include "../project/Fixtures.h"
 #include "ShellFixture.h"
 #include "engine/Map.h"
-#include "foundation/SessionState.h"
 #include "foundation/Texts.h"
 #include "mapview/MapController.h"
 #include "mapview/dbase/RasterDescriptions.h"
@@ -47,7 +46,6 @@ TEST_F(SelectionWindowTest, ClickingWithThePointToolSelects) {
     ClickAt(500, 500);
     EXPECT_EQ(Selection().Count(), 1);
     EXPECT_EQ(Selection().Layer(), layer);
-    EXPECT_EQ(Session().SelectionLayer, id);
     EXPECT_EQ(window->StatusMessage(), GetText(57, 1, layer->displayName));
     EXPECT_TRUE(window->MenuItem(QStringLiteral("dbase"))->isEnabled());
     // The selection colour shows on the map under the click.
@@ -101,7 +99,7 @@ TEST_F(SelectionWindowTest, SelectAllRestoreAndHiding) {
     window->RunCommand(QStringLiteral("selall"));
     window->RunCommand(QStringLiteral("visible"));  // the active layer goes out of sight
     EXPECT_TRUE(Selection().Empty());
-    EXPECT_EQ(Session().SelectionLayer, QString());
+    EXPECT_EQ(Selection().Layer(), nullptr);
 
     window->RunCommand(QStringLiteral("visible"));
     window->RunCommand(QStringLiteral("selall"));

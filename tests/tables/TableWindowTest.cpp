@@ -17,7 +17,6 @@
 #include "engine/MapColor.h"
 #include "engine/MapLayer.h"
 #include "foundation/Icons.h"
-#include "foundation/SessionState.h"
 #include "foundation/Settings.h"
 #include "foundation/Texts.h"
 #include "lexvel/clsRecursos.h"
@@ -341,7 +340,6 @@ TEST_F(TableWindowTest, ClickThenShiftClickSelectsTheRangeOnTheMap) {
     EXPECT_EQ(window->StatusMessage(), GetText(57, 4, layer->displayName));
     EXPECT_EQ(MarkedRows(*table), (QList<int>{1, 2, 3, 4}));
     EXPECT_EQ(window->Selection().Layer(), layer);
-    EXPECT_EQ(Session().SelectionLayer, layer->id);
 
     // Shift again from the same anchor, upwards: the range replaces the selection.
     ClickRow(*table, 0, Qt::ShiftModifier);

@@ -40,13 +40,13 @@ protected:
     void SetUp() override {
         Session() = SessionState();
         AppSettings() = Settings();
-        Session().TipsOn = true;
         map = std::make_unique<engine::Map>();
         map->SetBackgroundDrawing(false);
         map->resize(400, 400);
         map->show();
         document = std::make_unique<ProjectDocument>(map.get());
         tip = std::make_unique<clsMapTip>(*map, *document);
+        tip->SetOn(true);
     }
     void TearDown() override {
         tip.reset();
@@ -231,11 +231,11 @@ TEST_F(MapTipTest, MovesDoNothingOnAMapWithoutLayersOrWithTipsOff) {
     LayerRecord* towns = AddLayer(QStringLiteral("towns"), kTowns);
     ASSERT_NE(towns, nullptr);
     tip->Switch(towns->id, {QStringLiteral("NAME")});
-    Session().TipsOn = false;
+    tip->SetOn(false);
     MoveTo(PixelOf(200.0, 200.0));
     EXPECT_FALSE(tip->tmrTip().isActive());
 
-    Session().TipsOn = true;
+    tip->SetOn(true);
     ASSERT_TRUE(document->RemoveLayer(*towns, true));
     ASSERT_EQ(map->Layers().Count(), 0U);
     MoveTo(PixelOf(200.0, 200.0));

@@ -16,7 +16,6 @@
 #include "engine/Map.h"
 #include "foundation/CommandRegistry.h"
 #include "foundation/ScriptedInteraction.h"
-#include "foundation/SessionState.h"
 #include "lexvel/clsRecursos.h"
 #include "mapview/tips/TipCommands.h"
 #include "mapview/tips/clsMapTip.h"
@@ -187,7 +186,7 @@ TEST_F(TipWindowTest, CancellingTheDialogLeavesTipsOff) {
     AddTowns();
     window->RunCommand(QStringLiteral("tip"));
     EXPECT_EQ(dialogsRun, QStringList{QStringLiteral("frmTip")});
-    EXPECT_FALSE(Session().TipsOn);
+    EXPECT_FALSE(window->Tips().Tip().On());
     EXPECT_FALSE(window->ButtonPressed(QStringLiteral("tip")));
     EXPECT_EQ(notAvailable, 0);
 }
@@ -200,7 +199,7 @@ TEST_F(TipWindowTest, TheWindowsBeepSoundsWhenNothingIsCheckedThenCancelLeavesTi
     window->RunCommand(QStringLiteral("tip"));
     EXPECT_EQ(beeps, 1);
     EXPECT_TRUE(user->stayedOpen);
-    EXPECT_FALSE(Session().TipsOn);
+    EXPECT_FALSE(window->Tips().Tip().On());
     EXPECT_FALSE(window->ButtonPressed(QStringLiteral("tip")));
     EXPECT_TRUE(window->Tips().Tip().LayerId().isEmpty());
 }
@@ -219,7 +218,7 @@ TEST_F(TipWindowTest, TheRunningDialogFollowsTheWindowsLanguage) {
 TEST_F(TipWindowTest, TipShowsOverTheMainMapOnceSwitchedOn) {
     const QString towns = AddTowns();
     SwitchOnWithAcceptingUser();
-    ASSERT_TRUE(Session().TipsOn);
+    ASSERT_TRUE(window->Tips().Tip().On());
     EXPECT_TRUE(window->ButtonPressed(QStringLiteral("tip")));
     EXPECT_EQ(Tip().LayerId(), towns);
     EXPECT_EQ(Tip().Fields(), QStringList{QStringLiteral("NAME")});
@@ -272,10 +271,10 @@ TEST_F(TipWindowTest, TipsGoOffWithTheirLayerTheProjectOrTheCommand) {
         CloseProject(window->Document());
         const QString towns = AddTowns();
         SwitchOnWithAcceptingUser();
-        ASSERT_TRUE(Session().TipsOn);
+        ASSERT_TRUE(window->Tips().Tip().On());
         ASSERT_TRUE(window->ButtonPressed(QStringLiteral("tip")));
         c.act(*this, towns);
-        EXPECT_FALSE(Session().TipsOn);
+        EXPECT_FALSE(window->Tips().Tip().On());
         EXPECT_FALSE(window->ButtonPressed(QStringLiteral("tip")));
         EXPECT_TRUE(Tip().LayerId().isEmpty());
         EXPECT_FALSE(Tip().tmrTip().isActive());

@@ -5,7 +5,6 @@
 
 #include "engine/Map.h"
 #include "engine/MapLayer.h"
-#include "foundation/SessionState.h"
 #include "foundation/Texts.h"
 #include "foundation/UserInteraction.h"
 #include "project/LayerRecord.h"
@@ -90,7 +89,6 @@ void SelectionModel::SetLayer(LayerRecord* layer) {
         const engine::MapLayer* vector = VectorOf(layer);
         members_.assign(vector != nullptr ? (vector->FeatureCount() + 63) / 64 : 0, 0);
     }
-    Session().SelectionLayer = layer != nullptr ? layer->id : QString();
 }
 
 bool SelectionModel::ClearQuietly() {
@@ -103,7 +101,6 @@ bool SelectionModel::ClearQuietly() {
     members_.shrink_to_fit();
     current_.reset();
     layer_ = nullptr;
-    Session().SelectionLayer.clear();
     return true;
 }
 

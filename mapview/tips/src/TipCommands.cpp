@@ -1,7 +1,6 @@
 #include "mapview/tips/TipCommands.h"
 
 #include "foundation/CommandRegistry.h"
-#include "foundation/SessionState.h"
 #include "foundation/UserInteraction.h"
 #include "mapview/tips/clsMapTip.h"
 #include "mapview/tips/frmTip.h"
@@ -17,13 +16,13 @@ TipCommands::TipCommands(ProjectDocument& document, engine::Map& map, UserIntera
       window_(window),
       tip_(std::make_unique<clsMapTip>(map, document)) {
     connect(&document, &ProjectDocument::visibilitySwitched, this, [this](LayerRecord*) {
-        if (Session().TipsOn) {
+        if (tip_->On()) {
             SwitchOff();
         }
     });
     connect(&document, &ProjectDocument::layerRemoving, this, &TipCommands::LayerRemoving);
     connect(&document, &ProjectDocument::projectClosed, this, [this] {
-        if (Session().TipsOn || !tip_->LayerId().isEmpty()) {
+        if (tip_->On() || !tip_->LayerId().isEmpty()) {
             SwitchOff();
         }
     });
@@ -32,10 +31,9 @@ TipCommands::TipCommands(ProjectDocument& document, engine::Map& map, UserIntera
 TipCommands::~TipCommands() = default;
 
 void TipCommands::ToggleTips() {
-    SessionState& session = Session();
-    session.TipsOn = !session.TipsOn;
-    emit buttonPressedChanged(QStringLiteral("tip"), session.TipsOn);
-    if (!session.TipsOn) {
+    tip_->SetOn(!tip_->On());
+    emit buttonPressedChanged(QStringLiteral("tip"), tip_->On());
+    if (!tip_->On()) {
         SwitchOff();
         return;
     }
@@ -51,7 +49,7 @@ void TipCommands::ToggleTips() {
 }
 
 void TipCommands::SwitchOff() {
-    Session().TipsOn = false;
+    tip_->SetOn(false);
     emit buttonPressedChanged(QStringLiteral("tip"), false);
     tip_->Switch(QString(), {});
 }

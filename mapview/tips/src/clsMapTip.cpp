@@ -9,7 +9,6 @@
 
 #include "engine/Map.h"
 #include "engine/MapLayer.h"
-#include "foundation/SessionState.h"
 #include "mapview/selection/FeatureSearch.h"
 #include "mapview/selection/SelectionModel.h"
 #include "project/LayerRecord.h"
@@ -84,7 +83,7 @@ clsMapTip::clsMapTip(engine::Map& map, ProjectDocument& document, QObject* paren
     tmrTip_.setInterval(kRestMs);
     connect(&tmrTip_, &QTimer::timeout, this, &clsMapTip::Timer);
     connect(&map, &engine::Map::MouseMove, this, [this](const engine::MapMouseEvent& event) {
-        if (Session().TipsOn) {
+        if (on_) {
             MouseMove(event.pixel);
         }
     });

@@ -35,8 +35,7 @@ enum class CombineMode : int { New = 0, And = 1, Or = 2, Xor = 3 };
 // Every change of the set or of its layer is told once by `selectionChanged` (the status bar's
 // count, the enabling of the dBase export, the redraw of the selection); a cleared selection
 // also empties the status message (`statusMessage`). The selection lets go of its layer when
-// the layer is removed or switched on or off and when the project closes. The layer also stays
-// named in the session record (`SelectionLayer`) for the code that reads it there.
+// the layer is removed or switched on or off and when the project closes.
 class SelectionModel : public QObject {
     Q_OBJECT
 

@@ -22,11 +22,11 @@ class ProjectDocument;
 class UserInteraction;
 struct LayerRecord;
 
-// The map tips as the main window runs them: the command "tip" switches the session's TipsOn
-// and asks for the layer and fields in frmTip, modally; tips go off again with the command,
-// when the dialog is cancelled, when a layer is shown or hidden, when the tip layer is removed
-// and when the project closes. The pressed state of the "tip" button follows TipsOn through
-// buttonPressedChanged. Owned by the main window; the document, map, interaction and window
+// The map tips as the main window runs them: the command "tip" switches the tips on
+// (`clsMapTip::On`) and asks for the layer and fields in frmTip, modally; tips go off again with
+// the command, when the dialog is cancelled, when a layer is shown or hidden, when the tip layer is
+// removed and when the project closes. The pressed state of the "tip" button follows that switch
+// through buttonPressedChanged. Owned by the main window; the document, map, interaction and window
 // must outlive it.
 class TipCommands : public QObject {
     Q_OBJECT
@@ -38,7 +38,7 @@ public:
 
     // The command "tip".
     void ToggleTips();
-    // TipsOn false, the button released, the tip layer dropped.
+    // Tips off, the button released, the tip layer dropped.
     void SwitchOff();
 
     clsMapTip& Tip() const { return *tip_; }

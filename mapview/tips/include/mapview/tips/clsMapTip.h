@@ -31,7 +31,7 @@ QString TipMarkup(const LayerRecord& layer, const engine::Recordset& found,
 // (100 ms) over a feature of the tip layer, a pop-up beside the pointer shows the chosen fields
 // of that feature.
 //
-// Every mouse move while the session's TipsOn is set goes to MouseMove. The first move starts
+// Every mouse move while tips are on (`SetOn`) goes to MouseMove. The first move starts
 // the timer; a move while it runs hides the tip. A tick after which the pointer has not moved
 // searches the tip layer at that spot and stops the timer: a feature shows its tip, an empty
 // spot hides it. The tip layer is held by its name, so a layer that went away finds nothing.
@@ -54,6 +54,9 @@ public:
     void SetLayer(const LayerRecord* layer, const QStringList& fields);
     // Stops the rest timer.
     void NoTip();
+    // Tips switched on by the command "tip": only then do the map's mouse moves count.
+    void SetOn(bool on) { on_ = on; }
+    bool On() const { return on_; }
     // Tips of the layer named `layerId` with `fields`; "" switches them off: the timer stops,
     // the tip hides and the layer is dropped.
     void Switch(const QString& layerId, const QStringList& fields);
@@ -81,6 +84,7 @@ private:
     QString layerId_;
     QStringList fields_;
     bool fVisible_ = false;
+    bool on_ = false;
 };
 
 }  // namespace korvalen
