@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # fuzz.sh [SECONDS] [TARGET...]: builds the libFuzzer targets of tests/fuzz
 # with clang into build/fuzz (only the libraries they need) and runs each
-# target for SECONDS (default 20) over a copy of its seed corpus, so the seeds
-# in the repository stay as they are. Fails when a target finds a crash, a
+# target for SECONDS (default 20), one per core at a time, over a copy of its
+# seed corpus, so the seeds in the repository stay as they are. Fails when a target finds a crash, a
 # leak, a hang or runs out of memory; the input that did it is kept in
 # build/fuzz/findings/ (see "Fuzzing" in the README for what to do with it).
 set -euo pipefail
@@ -41,17 +41,32 @@ export TMPDIR=$work/tmp
 export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS=suppressions=$PWD/tests/fuzz/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1
-failed=()
-for target in "${targets[@]}"; do
-  corpus="$work/$target"
+# One target runs per core at a time; each still gets its full SECONDS.
+run_target() {
+  local target=$1 corpus="$work/$1"
   mkdir -p "$corpus"
   cp tests/fuzz/corpus/"$target"/* "$corpus"/ 2>/dev/null || true
-  options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1
-           -artifact_prefix="$findings/$target-")
-  dict=tests/fuzz/dict/$target.dict
+  local options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1
+                 -artifact_prefix="$findings/$target-")
+  local dict=tests/fuzz/dict/$target.dict
   [ -f "$dict" ] && options+=(-dict="$dict")
+  local rc=0
+  "$bin/$target" "${options[@]}" "$corpus" > "$work/$target.log" 2>&1 || rc=$?
+  echo "$rc" > "$work/$target.status"
+}
+jobs_max=$(nproc)
+for target in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs_max" ]; do
+    wait -n || true
+  done
+  run_target "$target" &
+done
+wait
+
+failed=()
+for target in "${targets[@]}"; do
   printf '== %s (%s s) ' "$target" "$seconds"
-  if "$bin/$target" "${options[@]}" "$corpus" > "$work/$target.log" 2>&1; then
+  if [ "$(cat "$work/$target.status" 2>/dev/null)" = 0 ]; then
     grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$work/$target.log" |
       sed 's/.*: */runs: /' || echo
   else
